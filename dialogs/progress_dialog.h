@@ -1,0 +1,33 @@
+#pragma once
+
+#include "module/export.h"
+
+#include <QDialog>
+#include <QString>
+
+class Ui_ProgressDialog;
+
+// A non-blocking window showing a message with a growing row of dots and a Cancel button.
+// A script calls tick() on every pass of its work loop and asks cancelled() whether to stop.
+class TOLLVANE_EXPORT ProgressDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ProgressDialog(QWidget *parent = nullptr);
+    ~ProgressDialog() override;
+
+public Q_SLOTS:
+    // Every rejection (Cancel, Escape, closing the window, a call) lands here and is remembered.
+    void reject() override;
+    bool cancelled() const;
+    // Shows `message` and restarts the dots from it.
+    void setMessage(const QString &message);
+    // Adds one dot (back to the bare message past 40 characters) and runs pending events once.
+    void tick();
+
+private:
+    Ui_ProgressDialog *ui;
+    bool m_cancelled;
+    QString m_message;
+};

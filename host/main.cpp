@@ -1,0 +1,100 @@
+// tollvane-host: a stand-in for the desktop application that the module is made for. It creates
+// the QApplication first, embeds Python 3.13 and runs a script on the GUI thread with the GIL
+// held, with the built library importable as the module TollvaneWidgets:
+//
+//   tollvane-host SCRIPT [ARGS...]     run SCRIPT as __main__
+//   tollvane-host -m MODULE [ARGS...]  run a module (tollvane-host -m pytest tests/python)
+//   tollvane-host -c CODE [ARGS...]    run CODE
+//
+// The command line is read as python3.13 reads it. The exit status is the script's.
+#include <Python.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Makes TollvaneWidgets importable from the library file (the standard finder only looks for
+// files named after the module) and puts the project's virtual environment on sys.path.
+const char *const SetupCode = R"PY(
+import importlib.machinery, importlib.util, os, site, sys
+
+site.addsitedir(os.environ.get("TOLLVANE_HOST_SITE_PACKAGES", ""))
+
+class _TollvaneWidgetsFinder:
+    path = os.environ.get("TOLLVANE_WIDGETS_LIBRARY", "")
+
+    @classmethod
+    def find_spec(cls, name, path=None, target=None):
+        if name != "TollvaneWidgets":
+            return None
+        loader = importlib.machinery.ExtensionFileLoader(name, cls.path)
+        return importlib.util.spec_from_file_location(name, cls.path, loader=loader)
+
+sys.meta_path.insert(0, _TollvaneWidgetsFinder)
+del _TollvaneWidgetsFinder
+)PY";
+
+void setDefault(const char *name, const char *value)
+{
+    if (!std::getenv(name))
+        setenv(name, value, 0);
+}
+
+bool hasDisplay()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int fail(PyStatus status, PyConfig *config)
+{
+    PyConfig_Clear(config);
+    if (PyStatus_IsExit(status))
+        return status.exitcode;
+    Py_ExitStatusException(status);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !hasDisplay()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::fputs("tollvane-host: no display, using Qt's offscreen platform\n", stderr);
+    }
+    setDefault("TOLLVANE_WIDGETS_LIBRARY", TOLLVANE_HOST_MODULE_PATH);
+    setDefault("TOLLVANE_HOST_SITE_PACKAGES", TOLLVANE_HOST_SITE_PACKAGES);
+
+    // Qt gets the program name only: every other argument belongs to the script.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    int status;
+    {
+        QApplication app(qtArgc, qtArgv);
+
+        PyConfig config;
+        PyConfig_InitPythonConfig(&config);
+        PyStatus result = PyConfig_SetBytesString(&config, &config.home, TOLLVANE_HOST_PYTHON_HOME);
+        if (PyStatus_Exception(result))
+            return fail(result, &config);
+        result = PyConfig_SetBytesArgv(&config, argc, argv);
+        if (PyStatus_Exception(result))
+            return fail(result, &config);
+        result = Py_InitializeFromConfig(&config);
+        if (PyStatus_Exception(result))
+            return fail(result, &config);
+        PyConfig_Clear(&config);
+
+        if (PyRun_SimpleString(SetupCode) != 0) {
+            Py_FinalizeEx();
+            return 1;
+        }
+        // Runs the script, module or code, prints an uncaught exception, honours SystemExit
+        // and finalizes Python, so that every dialog is gone before the QApplication is.
+        status = Py_RunMain();
+    }
+    return status;
+}

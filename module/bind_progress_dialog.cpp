@@ -1,0 +1,33 @@
+#include "module/bindings.h"
+
+#include "dialogs/progress_dialog.h"
+#include "module/call_adapters.h"
+#include "module/dialog_factory.h"
+
+#include <pybind11/pybind11.h>
+
+namespace morvath::python_wrapper {
+
+template TOLLVANE_EXPORT auto
+callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>(ProgressDialog &, const std::string &);
+template TOLLVANE_EXPORT auto
+callMemberFuncWithQStrings<&QWidget::setWindowTitle, ProgressDialog, std::string>(ProgressDialog &, const std::string &);
+
+} // namespace morvath::python_wrapper
+
+namespace py = pybind11;
+
+void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
+{
+    py::class_<ProgressDialog>(module, "ProgressDialog")
+        .def(py::init(&newDialog<ProgressDialog>))
+        .def("reject", &ProgressDialog::reject)
+        .def("cancelled", &ProgressDialog::cancelled)
+        .def("setMessage", &callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>)
+        .def("tick", &ProgressDialog::tick)
+        .def("setWindowTitle", &callMemberFuncWithQStrings<&QWidget::setWindowTitle, ProgressDialog, std::string>)
+        .def_property("modal", &QWidget::isModal, &QDialog::setModal)
+        .def("show", &QWidget::show)
+        .def("hide", &QWidget::hide)
+        .def("delete", [](const ProgressDialog &) { py::print("ProgressDialog::delete function is no longer necessary"); });
+}

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs what the build needs on a fresh Debian 12 or 13 machine: the Debian packages of
+# scripts/debian-packages.txt, a Python 3.13 interpreter and the project's virtual environment.
+# Does nothing when all of it is already there.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+venv="$root/.venv"
+packages_file="${1:-$root/scripts/debian-packages.txt}"
+
+log() { printf 'bootstrap: %s\n' "$*" >&2; }
+
+apt_updated=0
+apt_install() {
+    if [ "$apt_updated" = 0 ]; then
+        log "apt-get update"
+        apt-get update -qq
+        apt_updated=1
+    fi
+    log "installing $*"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+missing_debs() {
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$pkg"
+    done
+}
+
+# 1. Debian packages.
+mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$packages_file")
+mapfile -t missing < <(missing_debs "${wanted[@]}")
+[ "${#missing[@]}" -eq 0 ] || apt_install "${missing[@]}"
+
+# 2. Python 3.13: pyenv's (Debian 12) or Debian's own (Debian 13). The pyenv shim may not
+# resolve, so look at the installed versions directly.
+find_python() {
+    local pyenv_root candidate
+    pyenv_root=$( (pyenv root 2>/dev/null) || echo "${PYENV_ROOT:-$HOME/.pyenv}")
+    for candidate in $(ls -d "$pyenv_root"/versions/3.13*/bin/python3.13 2>/dev/null | sort -V -r) \
+                     /usr/bin/python3.13 /usr/local/bin/python3.13; do
+        if [ -x "$candidate" ] && "$candidate" -c 'import sys, sysconfig, venv; assert sys.version_info[:2] == (3, 13); assert sysconfig.get_config_var("Py_ENABLE_SHARED")' 2>/dev/null \
+           && [ -f "$("$candidate" -c 'import sysconfig; print(sysconfig.get_path("include"))')/Python.h" ]; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    return 1
+}
+
+if [ -x "$venv/bin/python" ] && "$venv/bin/python" -c 'import sys; assert sys.version_info[:2] == (3, 13)' 2>/dev/null; then
+    python="$venv/bin/python"
+else
+    if ! base_python=$(find_python); then
+        apt_install python3.13 python3.13-dev python3.13-venv
+        base_python=$(find_python) || { log "no usable Python 3.13 found"; exit 1; }
+    fi
+    log "creating $venv with $base_python"
+    rm -rf "$venv"
+    "$base_python" -m venv "$venv"
+    python="$venv/bin/python"
+fi
+
+# 3. Pinned Python packages, reinstalled only when requirements.txt changed.
+stamp="$venv/.requirements"
+if ! cmp -s "$root/requirements.txt" "$stamp"; then
+    log "installing Python packages from requirements.txt"
+    "$python" -m pip install -q --disable-pip-version-check -r "$root/requirements.txt"
+    cp "$root/requirements.txt" "$stamp"
+fi
