@@ -1,0 +1,99 @@
+"""Runs scripts in the host on a virtual X server and drives them with real (XTEST) input.
+
+For the tests that need a real window and real key presses; everything else runs in the
+offscreen host that pytest itself runs in.
+"""
+
+import os
+import pathlib
+import select
+import subprocess
+import sys
+import textwrap
+
+# The tests run inside the host, so the host to start is the one running them.
+HOST = pathlib.Path(sys.executable)
+
+
+class HostRun:
+    """A script running in its own host process on the virtual display."""
+
+    def __init__(self, process):
+        self.process = process
+
+    def finish(self, timeout=30):
+        """Waits for the script to end; returns (exit status, stdout, stderr)."""
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            out, err = self.process.communicate()
+            raise AssertionError(f"host did not finish within {timeout} s\nstdout:\n{out}\nstderr:\n{err}")
+        return self.process.returncode, out, err
+
+
+class VirtualDisplay:
+    def __init__(self, name):
+        self.name = name
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb")
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def run_tool(self, *args, timeout=20):
+        return subprocess.run(args, env=self.env(), check=True, capture_output=True, text=True,
+                              timeout=timeout).stdout
+
+    def start(self, script, *args):
+        """Starts the host on this display with `script` (dedented) as its code."""
+        process = subprocess.Popen([str(HOST), "-c", textwrap.dedent(script), *args], env=self.env(),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        return HostRun(process)
+
+    def wait_window(self, title, timeout=20):
+        """The id of the visible window whose title is exactly `title`, once it is mapped."""
+        out = self.run_tool("xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$",
+                            timeout=timeout)
+        window = out.split()[0]
+        self.run_tool("xdotool", "windowfocus", "--sync", window)
+        return window
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        values = dict(line.split("=") for line in
+                      self.run_tool("xdotool", "getwindowgeometry", "--shell", window).split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def key(self, *keys):
+        """Presses keys (X keysym names such as Return, Escape, Tab, space) on the focused window."""
+        self.run_tool("xdotool", "key", "--delay", "50", *keys)
+
+    def type(self, text):
+        self.run_tool("xdotool", "type", "--delay", "30", text)
+
+    def click(self, window, x, y):
+        """A left click at (x, y) inside `window`."""
+        self.run_tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def screenshot(self, window, path):
+        self.run_tool("import", "-window", window, str(path))
+
+
+def start_xvfb():
+    """Starts Xvfb on a free display number; returns (process, VirtualDisplay)."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], 20)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            process.kill()
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return process, VirtualDisplay(":" + number.decode().strip())

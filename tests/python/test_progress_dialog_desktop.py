@@ -1,0 +1,30 @@
+"""The progress dialog in a real window on a virtual X server, cancelled by real input."""
+
+import pytest
+
+LOOP = """
+    import TollvaneWidgets, time
+    d = TollvaneWidgets.ProgressDialog()
+    d.setMessage("Querying assays")
+    d.show()
+    deadline = time.monotonic() + 20
+    while not d.cancelled() and time.monotonic() < deadline:
+        d.tick()
+        time.sleep(0.01)
+    print("cancelled", d.cancelled())
+"""
+
+
+@pytest.mark.parametrize("action", ["escape", "cancel_click"])
+def test_real_input_cancels_a_ticking_dialog(xdisplay, action):
+    run = xdisplay.start(LOOP)
+    window = xdisplay.wait_window("Query Progress")
+    if action == "escape":
+        xdisplay.key("Escape")
+    else:
+        # Cancel is the only visible button, at the right of the button box.
+        _, _, width, height = xdisplay.geometry(window)
+        xdisplay.click(window, width - 50, height - 20)
+    status, out, err = run.finish()
+    assert status == 0, err
+    assert out.splitlines() == ["cancelled True"]
