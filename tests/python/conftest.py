@@ -1,6 +1,3 @@
-import io
-import sys
-
 import pytest
 
 import desktop
@@ -15,9 +12,19 @@ def xdisplay():
     process.wait(timeout=10)
 
 
+class _CapturedStdout:
+    def __init__(self, capsys):
+        self._capsys = capsys
+        self._text = ""
+
+    def getvalue(self):
+        """Everything written to sys.stdout so far in this test."""
+        self._text += self._capsys.readouterr().out
+        return self._text
+
+
 @pytest.fixture
-def stdout_capture(monkeypatch):
-    """Replaces sys.stdout with a StringIO, as a script may do, and returns it."""
-    replacement = io.StringIO()
-    monkeypatch.setattr(sys, "stdout", replacement)
-    return replacement
+def stdout_capture(capsys):
+    """What the test writes to sys.stdout, which pytest has replaced by an object of its own
+    (not the process's standard output), as a script in the host may do."""
+    return _CapturedStdout(capsys)

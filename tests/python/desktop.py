@@ -11,8 +11,8 @@ import subprocess
 import sys
 import textwrap
 
-# The tests run inside the host, so the host to start is the one running them.
-HOST = pathlib.Path(sys.executable)
+# Tests run inside the host, so by default the host to start is the one running them.
+HOST = pathlib.Path(os.environ.get("TOLLVANE_HOST", sys.executable))
 
 
 class HostRun:
@@ -20,6 +20,18 @@ class HostRun:
 
     def __init__(self, process):
         self.process = process
+
+    def send_line(self, line):
+        """Writes one line to the script's standard input."""
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def read_line(self, timeout=20):
+        """The script's next line of standard output, without its line end."""
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            raise AssertionError(f"no output from the script within {timeout} s")
+        return self.process.stdout.readline().rstrip("\n")
 
     def finish(self, timeout=30):
         """Waits for the script to end; returns (exit status, stdout, stderr)."""
@@ -47,9 +59,19 @@ class VirtualDisplay:
 
     def start(self, script, *args):
         """Starts the host on this display with `script` (dedented) as its code."""
-        process = subprocess.Popen([str(HOST), "-c", textwrap.dedent(script), *args], env=self.env(),
+        return self.start_host("-c", textwrap.dedent(script), *args)
+
+    def start_host(self, *args):
+        """Starts the host on this display with a command line of its own."""
+        process = subprocess.Popen([str(HOST), *args], env=self.env(), stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         return HostRun(process)
+
+    def has_window(self, title):
+        """Whether a visible window titled exactly `title` exists now."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                env=self.env(), capture_output=True, text=True, timeout=20)
+        return bool(result.stdout.split())
 
     def wait_window(self, title, timeout=20):
         """The id of the visible window whose title is exactly `title`, once it is mapped."""

@@ -28,3 +28,28 @@ def test_real_input_cancels_a_ticking_dialog(xdisplay, action):
     status, out, err = run.finish()
     assert status == 0, err
     assert out.splitlines() == ["cancelled True"]
+
+
+def test_dropping_the_last_reference_to_a_shown_dialog_closes_its_window(xdisplay):
+    run = xdisplay.start("""
+        import sys, TollvaneWidgets
+        doomed = TollvaneWidgets.ProgressDialog()
+        doomed.setWindowTitle("Doomed")
+        doomed.show()
+        doomed.tick()
+        print("shown", flush=True)
+        sys.stdin.readline()
+        del doomed
+        other = TollvaneWidgets.ProgressDialog()
+        other.tick()
+        print("dropped", flush=True)
+        sys.stdin.readline()
+    """)
+    assert run.read_line() == "shown"
+    xdisplay.wait_window("Doomed")
+    run.send_line("drop")
+    assert run.read_line() == "dropped"
+    assert not xdisplay.has_window("Doomed")
+    run.send_line("end")
+    status, _, err = run.finish()
+    assert status == 0, err

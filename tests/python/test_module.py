@@ -1,0 +1,160 @@
+"""The module as a script sees it: its attributes, its classes and how it is imported."""
+
+import contextlib
+import io
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+import TollvaneWidgets
+
+CLASSES = ["ProgressDialog", "TollvaneDisplay", "TollvaneSelection"]
+LIBRARY = TollvaneWidgets.__file__
+STANDARD_MODULE_ATTRIBUTES = {"__doc__", "__file__", "__loader__", "__name__", "__package__", "__spec__"}
+
+
+def test_module_holds_exactly_the_three_classes_and_no_docstring():
+    assert TollvaneWidgets.__name__ == "TollvaneWidgets"
+    assert TollvaneWidgets.__doc__ is None
+    assert set(vars(TollvaneWidgets)) - STANDARD_MODULE_ATTRIBUTES == set(CLASSES)
+
+
+def test_classes_are_registered_in_order():
+    names = [name for name in vars(TollvaneWidgets) if name in CLASSES]
+    assert names == CLASSES
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_class_surface(name):
+    cls = getattr(TollvaneWidgets, name)
+    assert cls.__module__ == "TollvaneWidgets"
+    assert cls.__doc__ is None
+    assert hasattr(cls, "_pybind11_conduit_v1_")
+    assert cls.__init__.__doc__ == f"__init__(self: TollvaneWidgets.{name}) -> None\n"
+    assert cls.delete.__doc__ == f"delete(self: TollvaneWidgets.{name}) -> None\n"
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_constructing_with_an_argument_raises_type_error(name):
+    with pytest.raises(TypeError) as error:
+        getattr(TollvaneWidgets, name)(None)
+    assert "__init__(): incompatible constructor arguments" in str(error.value)
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_unknown_attribute_raises_attribute_error(name):
+    dialog = getattr(TollvaneWidgets, name)()
+    with pytest.raises(AttributeError):
+        dialog.colour = "red"
+    with pytest.raises(AttributeError):
+        dialog.colour
+
+
+# One call per class that shows the object still works, with its result on a new object.
+STILL_WORKS = {
+    "ProgressDialog": (lambda d: d.cancelled(), False),
+    "TollvaneDisplay": (lambda d: d.displayData(), "{\n}\n"),
+    "TollvaneSelection": (lambda d: d.aggregationMode(), "compound"),
+}
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_delete_prints_and_keeps_working(name, stdout_capture):
+    dialog = getattr(TollvaneWidgets, name)()
+    assert dialog.delete() is None
+    assert dialog.delete() is None
+    assert stdout_capture.getvalue() == f"{name}::delete function is no longer necessary\n" * 2
+    call, expected = STILL_WORKS[name]
+    assert call(dialog) == expected
+
+
+def test_delete_writes_to_whatever_sys_stdout_is_at_the_call():
+    dialog = TollvaneWidgets.ProgressDialog()
+    first, second = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(first):
+        dialog.delete()
+    with contextlib.redirect_stdout(second):
+        dialog.delete()
+    assert first.getvalue() == second.getvalue() == "ProgressDialog::delete function is no longer necessary\n"
+
+
+def test_delete_writes_nothing_when_sys_has_no_stdout(monkeypatch):
+    dialog = TollvaneWidgets.ProgressDialog()
+    monkeypatch.delattr(sys, "stdout")
+    assert dialog.delete() is None
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_python_subclass_is_allowed(name):
+    base = getattr(TollvaneWidgets, name)
+    sub = type("Sub", (base,), {})
+    assert isinstance(sub(), base)
+
+
+def test_method_called_on_another_class_raises_type_error():
+    with pytest.raises(TypeError):
+        TollvaneWidgets.ProgressDialog.tick(TollvaneWidgets.TollvaneDisplay())
+
+
+def _interpreter(version):
+    """A Python of another version than the one running the tests, or None."""
+    base = pathlib.Path(sys.base_prefix)
+    candidates = [base.parent / v / "bin" / f"python{version}"
+                  for v in sorted(os.listdir(base.parent)) if v.startswith(version + ".")] \
+        if base.parent.name == "versions" else []
+    candidates.append(pathlib.Path(f"/usr/bin/python{version}"))
+    return next((str(c) for c in candidates if c.exists()), None)
+
+
+LOAD = """
+import importlib.machinery, importlib.util, sys
+path = sys.argv[1]
+loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
+spec = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
+try:
+    importlib.util.module_from_spec(spec)
+except ImportError as error:
+    print("ImportError:", error)
+    print("VERSION:", sys.version)
+else:
+    print("imported")
+"""
+
+
+@pytest.mark.parametrize("version", ["3.12", "3.14", "3.11"])
+def test_other_interpreter_versions_are_refused_with_the_exact_message(version):
+    python = _interpreter(version)
+    if python is None:
+        pytest.skip(f"no Python {version} on this machine to load the library into")
+    result = subprocess.run([python, "-c", LOAD, LIBRARY], capture_output=True, text=True, timeout=60)
+    lines = result.stdout.splitlines()
+    assert lines[0].startswith("ImportError:"), result.stdout + result.stderr
+    runtime_version = lines[1].removeprefix("VERSION: ")
+    assert lines[0] == ("ImportError: Python version mismatch: module was compiled for Python 3.13, "
+                        f"but the interpreter version is incompatible: {runtime_version}.")
+
+
+PLAIN = """
+import importlib.machinery, importlib.util, sys
+path = sys.argv[1]
+loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
+module = importlib.util.module_from_spec(importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader))
+print("imported")
+for name in sys.argv[2:]:
+    try:
+        getattr(module, name)()
+    except RuntimeError as error:
+        print(name, error)
+"""
+
+
+def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort():
+    python = str(pathlib.Path(sys.base_prefix, "bin", f"python{sys.version_info.major}.{sys.version_info.minor}"))
+    result = subprocess.run([python, "-c", PLAIN, LIBRARY, *CLASSES], capture_output=True, text=True,
+                            timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    assert result.returncode == 0, result.stderr
+    message = "TollvaneWidgets needs a QApplication before a dialog is created"
+    assert result.stdout.splitlines() == ["imported"] + [f"{name} {message}" for name in CLASSES]
