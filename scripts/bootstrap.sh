@@ -40,7 +40,7 @@ find_python() {
     pyenv_root=$( (pyenv root 2>/dev/null) || echo "${PYENV_ROOT:-$HOME/.pyenv}")
     for candidate in $(ls -d "$pyenv_root"/versions/3.13*/bin/python3.13 2>/dev/null | sort -V -r) \
                      /usr/bin/python3.13 /usr/local/bin/python3.13; do
-        if [ -x "$candidate" ] && "$candidate" -c 'import sys, sysconfig, venv; assert sys.version_info[:2] == (3, 13); assert sysconfig.get_config_var("Py_ENABLE_SHARED")' 2>/dev/null \
+        if [ -x "$candidate" ] && "$candidate" -c 'import sys, venv, ensurepip; assert sys.version_info[:2] == (3, 13)' 2>/dev/null \
            && [ -f "$("$candidate" -c 'import sysconfig; print(sysconfig.get_path("include"))')/Python.h" ]; then
             echo "$candidate"
             return 0
