@@ -7,7 +7,7 @@ PYTHON := $(VENV)/bin/python
 HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test test-cpp test-python demo clean
+.PHONY: all bootstrap configure build test test-cpp test-python demo bench clean
 
 all: build
 
@@ -33,6 +33,13 @@ test-python:
 
 demo: build
 	@scripts/demo.sh $(BUILD)
+
+# Benchmarks: medians of repeated runs into $(BUILD)/bench/results.json, then a table of ratios
+# of each action of ours against its bare Qt twin.
+BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+bench: build
+	$(BUILD)/bench/tollvane-bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench/results.json --benchmark_out_format=json
+	$(PYTHON) scripts/bench_ratios.py $(BUILD)/bench/results.json
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,60 @@
+"""Prints each benchmark of ours against its bare Qt twin (`X/N` against `X_Bare/N`) from a
+Google Benchmark JSON file, with the goal each ratio is held to."""
+
+import json
+import sys
+
+# Goals, by action: ours / bare in the same run.
+GOALS = {
+    "SelectionFill": 1.5,
+    "SelectionClickLibrary": 3.0,
+    "SelectionCheckGroup": 1.5,
+    "DisplaySetData": 1.5,
+    "DisplayData": 1.5,
+    "DisplaySelectAll": 3.0,
+    "DisplaySearchKeystroke": 1.2,
+    "ProgressTick": 1.2,
+}
+
+
+def medians(results):
+    """{(action, n, bare): real time in ms} from the median aggregates (or plain runs)."""
+    table = {}
+    for entry in results["benchmarks"]:
+        if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+            continue
+        name = entry.get("run_name", entry["name"])
+        action, _, n = name.partition("/")
+        bare = action.endswith("_Bare")
+        action = action.removesuffix("_Bare")
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+        table[(action, n, bare)] = entry["real_time"] * scale
+    return table
+
+
+def main(path):
+    with open(path) as f:
+        table = medians(json.load(f))
+    rows = sorted({(a, n) for a, n, _ in table}, key=lambda k: (k[0], int(k[1] or 0)))
+    print(f"{'action':<24} {'N':>7} {'ours ms':>10} {'bare ms':>10} {'ratio':>6} {'goal':>5}")
+    failed = []
+    for action, n in rows:
+        ours, bare = table.get((action, n, False)), table.get((action, n, True))
+        if ours is None or bare is None:
+            continue
+        ratio = ours / bare
+        goal = GOALS.get(action)
+        mark = "" if goal is None or ratio <= goal else "  over"
+        if mark:
+            failed.append(f"{action}/{n}")
+        print(f"{action:<24} {n or '-':>7} {ours:>10.3f} {bare:>10.3f} {ratio:>6.2f} {goal or '':>5}{mark}")
+    for action in ("SelectionClickLibrary",):
+        small, large = table.get((action, "2000", False)), table.get((action, "20000", False))
+        if small and large:
+            print(f"{action} flatness: 20000 / 2000 = {large / small:.2f} (goal 1.5)")
+    if failed:
+        print("over the goal: " + ", ".join(failed))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
