@@ -2,9 +2,12 @@
 
 #include "dialogs/progress_dialog.h"
 #include "module/call_adapters.h"
+#include "module/constructed_instance.h"
 #include "module/dialog_factory.h"
 
 #include <pybind11/pybind11.h>
+
+TOLLVANE_REFUSE_UNCONSTRUCTED(ProgressDialog)
 
 namespace morvath::python_wrapper {
 

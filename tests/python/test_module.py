@@ -4,6 +4,7 @@ import contextlib
 import io
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -158,3 +159,25 @@ def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort()
     assert result.returncode == 0, result.stderr
     message = "TollvaneWidgets needs a QApplication before a dialog is created"
     assert result.stdout.splitlines() == ["imported"] + [f"{name} {message}" for name in CLASSES]
+
+
+ARGUMENT_OF_TYPE = {"str": "", "bool": True, "dict[str, list[str]]": {}}
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_instance_made_without_init_is_refused_not_crashed(name):
+    cls = getattr(TollvaneWidgets, name)
+    bare = cls.__new__(cls)
+    methods = [m for m in vars(cls) if not m.startswith("_") and callable(getattr(cls, m))]
+    for method in methods:
+        # Valid arguments of the types the signature names, so that only self can be refused.
+        signature = getattr(cls, method).__doc__.split("->")[0]
+        args = [ARGUMENT_OF_TYPE[t] for t in re.findall(r"arg\d+: ([^,)]+)", signature)]
+        with pytest.raises(TypeError) as error:
+            getattr(bare, method)(*args)
+        assert "object was created without __init__" in str(error.value), method
+    if hasattr(cls, "modal"):
+        with pytest.raises(TypeError):
+            bare.modal
+    cls.__init__(bare)
+    assert STILL_WORKS[name][0](bare) == STILL_WORKS[name][1]

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <typeinfo>
+
+namespace morvath::python_wrapper {
+
+// Throws TypeError when `src` is an instance of the bound class `type` whose C++ object was never
+// constructed. pybind11 2.13 lets a script make one with `Cls.__new__(Cls)`, skipping __init__,
+// and would then run members on raw storage.
+inline void requireConstructed(pybind11::handle src, const std::type_info &type)
+{
+    auto *info = pybind11::detail::get_type_info(type);
+    if (!info || !PyObject_TypeCheck(src.ptr(), info->type))
+        return; // not an instance of the class: the ordinary conversion refuses it
+    auto *instance = reinterpret_cast<pybind11::detail::instance *>(src.ptr());
+    if (!instance->get_value_and_holder(info).holder_constructed())
+        throw pybind11::type_error(std::string(Py_TYPE(src.ptr())->tp_name) +
+                                   " object was created without __init__; create it by calling the class");
+}
+
+} // namespace morvath::python_wrapper
+
+// Gives the dialog class `Dialog` a caster that refuses an instance without a constructed dialog.
+// Use it once, at namespace scope, before the class is registered.
+#define TOLLVANE_REFUSE_UNCONSTRUCTED(Dialog)                                                     \
+    namespace pybind11::detail {                                                                   \
+    template <>                                                                                    \
+    class type_caster<Dialog> : public type_caster_base<Dialog>                                    \
+    {                                                                                              \
+    public:                                                                                        \
+        bool load(handle src, bool convert)                                                        \
+        {                                                                                          \
+            morvath::python_wrapper::requireConstructed(src, typeid(Dialog));                      \
+            return type_caster_base<Dialog>::load(src, convert);                                   \
+        }                                                                                          \
+    };                                                                                             \
+    }
