@@ -7,7 +7,7 @@ PYTHON := $(VENV)/bin/python
 HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test test-cpp test-python demo bench clean
+.PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench clean
 
 all: build
 
@@ -30,6 +30,17 @@ test-cpp:
 
 test-python:
 	$(HOST) -m pytest
+
+# The whole C++ and Python test suite built with AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer, in a build directory of its own.
+ASAN_BUILD := build-asan
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(abspath tests/sanitizer/lsan.supp):print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TOLLVANE_SANITIZED=1
+test-asan: bootstrap
+	$(MAKE) --no-print-directory build BUILD=$(ASAN_BUILD) CMAKE_FLAGS="-DTOLLVANE_SANITIZE=ON -DTOLLVANE_BUILD_BENCHMARKS=OFF"
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $$(nproc)
+	$(SANITIZER_ENV) $(ASAN_BUILD)/tollvane-host -m pytest
 
 demo: build
 	@scripts/demo.sh $(BUILD)

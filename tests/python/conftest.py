@@ -1,3 +1,5 @@
+import os
+
 import pytest
 
 import desktop
@@ -28,3 +30,22 @@ def stdout_capture(capsys):
     """What the test writes to sys.stdout, which pytest has replaced by an object of its own
     (not the process's standard output), as a script in the host may do."""
     return _CapturedStdout(capsys)
+
+
+def _loaded_sanitizer_runtimes():
+    with open("/proc/self/maps") as maps:
+        paths = {line.split()[-1] for line in maps if "/lib" in line}
+    return sorted(p for p in paths if "/libasan.so" in p or "/libubsan.so" in p)
+
+
+@pytest.fixture
+def foreign_process_env():
+    """Environment for another program that loads the library (a plain Python): in a sanitizer
+    build the library needs the sanitizer runtime loaded first, and that program's own leaks at
+    exit are not ours to report."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    runtimes = _loaded_sanitizer_runtimes()
+    if runtimes:
+        env["LD_PRELOAD"] = " ".join(runtimes)
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    return env

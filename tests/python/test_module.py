@@ -126,11 +126,12 @@ else:
 
 
 @pytest.mark.parametrize("version", ["3.12", "3.14", "3.11"])
-def test_other_interpreter_versions_are_refused_with_the_exact_message(version):
+def test_other_interpreter_versions_are_refused_with_the_exact_message(version, foreign_process_env):
     python = _interpreter(version)
     if python is None:
         pytest.skip(f"no Python {version} on this machine to load the library into")
-    result = subprocess.run([python, "-c", LOAD, LIBRARY], capture_output=True, text=True, timeout=60)
+    result = subprocess.run([python, "-c", LOAD, LIBRARY], capture_output=True, text=True, timeout=60,
+                            env=foreign_process_env)
     lines = result.stdout.splitlines()
     assert lines[0].startswith("ImportError:"), result.stdout + result.stderr
     runtime_version = lines[1].removeprefix("VERSION: ")
@@ -152,10 +153,10 @@ for name in sys.argv[2:]:
 """
 
 
-def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort():
+def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort(foreign_process_env):
     python = str(pathlib.Path(sys.base_prefix, "bin", f"python{sys.version_info.major}.{sys.version_info.minor}"))
     result = subprocess.run([python, "-c", PLAIN, LIBRARY, *CLASSES], capture_output=True, text=True,
-                            timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                            timeout=60, env=foreign_process_env)
     assert result.returncode == 0, result.stderr
     message = "TollvaneWidgets needs a QApplication before a dialog is created"
     assert result.stdout.splitlines() == ["imported"] + [f"{name} {message}" for name in CLASSES]
