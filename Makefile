@@ -36,7 +36,7 @@ test-python:
 ASAN_BUILD := build-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(abspath tests/sanitizer/lsan.supp):print_suppressions=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TOLLVANE_SANITIZED=1
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-asan: bootstrap
 	$(MAKE) --no-print-directory build BUILD=$(ASAN_BUILD) CMAKE_FLAGS="-DTOLLVANE_SANITIZE=ON -DTOLLVANE_BUILD_BENCHMARKS=OFF"
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $$(nproc)
