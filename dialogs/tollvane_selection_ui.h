@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+// Layout of TollvaneSelection: a label, the one-column tree of groups and libraries, the
+// Compound/Batch choice and the OK/Cancel box.
+class Ui_TollvaneSelection
+{
+public:
+    QVBoxLayout *verticalLayout;
+    QLabel *label;
+    QTreeWidget *treeWidget;
+    QGroupBox *groupBox;
+    QHBoxLayout *horizontalLayout;
+    QRadioButton *rbCompound;
+    QRadioButton *rbBatch;
+    QSpacerItem *horizontalSpacer;
+    QDialogButtonBox *buttonBox;
+
+    void setupUi(QDialog *dialog)
+    {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName(QStringLiteral("TollvaneSelection"));
+        dialog->resize(400, 300);
+        verticalLayout = new QVBoxLayout(dialog);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        label = new QLabel(dialog);
+        label->setObjectName(QStringLiteral("label"));
+        verticalLayout->addWidget(label);
+
+        treeWidget = new QTreeWidget(dialog);
+        // The header item fixes the column count at one; its text is never shown.
+        QTreeWidgetItem *headerItem = new QTreeWidgetItem();
+        headerItem->setText(0, QStringLiteral("1"));
+        treeWidget->setHeaderItem(headerItem);
+        treeWidget->setObjectName(QStringLiteral("treeWidget"));
+        treeWidget->setSelectionMode(QAbstractItemView::NoSelection);
+        treeWidget->header()->setVisible(false);
+        verticalLayout->addWidget(treeWidget);
+
+        groupBox = new QGroupBox(dialog);
+        groupBox->setObjectName(QStringLiteral("groupBox"));
+        horizontalLayout = new QHBoxLayout(groupBox);
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        rbCompound = new QRadioButton(groupBox);
+        rbCompound->setObjectName(QStringLiteral("rbCompound"));
+        rbCompound->setChecked(true);
+        horizontalLayout->addWidget(rbCompound);
+        rbBatch = new QRadioButton(groupBox);
+        rbBatch->setObjectName(QStringLiteral("rbBatch"));
+        horizontalLayout->addWidget(rbBatch);
+        horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+        horizontalLayout->addItem(horizontalSpacer);
+        verticalLayout->addWidget(groupBox);
+
+        buttonBox = new QDialogButtonBox(dialog);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        buttonBox->setOrientation(Qt::Horizontal);
+        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        verticalLayout->addWidget(buttonBox);
+
+        retranslateUi(dialog);
+
+        QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        QMetaObject::connectSlotsByName(dialog);
+    }
+
+    void retranslateUi(QDialog *dialog)
+    {
+        dialog->setWindowTitle(QCoreApplication::translate("TollvaneSelection", "Select Tollvane Libraries", nullptr));
+        label->setText(QCoreApplication::translate("TollvaneSelection", "Libraries:", nullptr));
+        groupBox->setTitle(QCoreApplication::translate("TollvaneSelection", "Aggregation:", nullptr));
+        rbCompound->setText(QCoreApplication::translate("TollvaneSelection", "Compound", nullptr));
+        rbBatch->setText(QCoreApplication::translate("TollvaneSelection", "Batch", nullptr));
+    }
+};

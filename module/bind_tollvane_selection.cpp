@@ -1,0 +1,49 @@
+#include "module/bindings.h"
+
+#include "dialogs/tollvane_selection.h"
+#include "module/call_adapters.h"
+#include "module/constructed_instance.h"
+#include "module/conversions.h"
+#include "module/dialog_factory.h"
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+TOLLVANE_REFUSE_UNCONSTRUCTED(TollvaneSelection)
+
+namespace morvath::python_wrapper {
+
+template TOLLVANE_EXPORT std::string
+returnAsStdString<&TollvaneSelection::aggregationMode, TollvaneSelection>(TollvaneSelection &);
+
+} // namespace morvath::python_wrapper
+
+namespace py = pybind11;
+
+void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &module)
+{
+    py::class_<TollvaneSelection>(module, "TollvaneSelection")
+        .def(py::init(&newDialog<TollvaneSelection>))
+        .def("run", &TollvaneSelection::run)
+        .def("setAvailableItems",
+             [](TollvaneSelection &self, const std::map<std::string, std::vector<std::string>> &items) {
+                 QVariantMap available;
+                 for (const auto &[group, libraries] : items) {
+                     QVariantList names;
+                     names.reserve(static_cast<qsizetype>(libraries.size()));
+                     for (const std::string &library : libraries)
+                         names.append(QVariant(toQString(library)));
+                     available.insert(toQString(group), QVariant(names));
+                 }
+                 self.setAvailableItems(available);
+             })
+        .def("selectedItems", [](TollvaneSelection &self) { return toStdStringList(self.selectedItems()); })
+        .def("aggregationMode", &returnAsStdString<&TollvaneSelection::aggregationMode, TollvaneSelection>)
+        .def("delete", [](const TollvaneSelection &) {
+            py::print("TollvaneSelection::delete function is no longer necessary");
+        });
+}
