@@ -1,0 +1,92 @@
+"""TollvaneSelection from a script: signatures, what the items argument accepts and refuses,
+and the state a script can read without a user."""
+
+import pytest
+
+from TollvaneWidgets import TollvaneSelection
+
+SIGNATURES = {
+    "__init__": "__init__(self: TollvaneWidgets.TollvaneSelection) -> None",
+    "run": "run(self: TollvaneWidgets.TollvaneSelection) -> bool",
+    "setAvailableItems": "setAvailableItems(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None",
+    "selectedItems": "selectedItems(self: TollvaneWidgets.TollvaneSelection) -> list[str]",
+    "aggregationMode": "aggregationMode(self: TollvaneWidgets.TollvaneSelection) -> str",
+    "delete": "delete(self: TollvaneWidgets.TollvaneSelection) -> None",
+}
+
+
+def test_members_are_registered_in_order():
+    names = [n for n in vars(TollvaneSelection) if not n.startswith("_") or n == "__init__"]
+    assert names == list(SIGNATURES)
+
+
+@pytest.mark.parametrize("name", SIGNATURES)
+def test_signature_text(name):
+    assert getattr(TollvaneSelection, name).__doc__ == SIGNATURES[name] + "\n"
+
+
+def test_new_dialog_has_nothing_selected_and_compound_aggregation():
+    dialog = TollvaneSelection()
+    assert dialog.selectedItems() == []
+    assert dialog.aggregationMode() == "compound"
+
+
+@pytest.mark.parametrize("items", [
+    {},
+    {"Kinase panel": ["KP-001", "KP-002"], "Fragments": []},
+    {"Tuple": ("a", "b")},
+    {"Gruppe \u00c4": ["\u00e9-1", "\u65e5\u672c-2", "\U0001f600"], "": [""]},
+], ids=["empty dict", "lists", "tuple value", "non-ASCII and empty names"])
+def test_dict_of_str_sequences_is_accepted(items):
+    dialog = TollvaneSelection()
+    assert dialog.setAvailableItems(items) is None
+    # Everything added is unchecked.
+    assert dialog.selectedItems() == []
+
+
+@pytest.mark.parametrize("items", [
+    ["Kinase panel"],
+    "Kinase panel",
+    {1: ["KP-001"]},
+    {"Kinase panel": "KP-001"},
+    {"Kinase panel": b"KP-001"},
+    {"Kinase panel": ["KP-001", 2]},
+    {"Kinase panel": None},
+], ids=["list instead of dict", "str instead of dict", "int key", "str value", "bytes value",
+        "list with an int", "None value"])
+def test_unconvertible_items_raise_type_error_naming_the_signature(items):
+    dialog = TollvaneSelection()
+    with pytest.raises(TypeError) as error:
+        dialog.setAvailableItems(items)
+    assert str(error.value).startswith("setAvailableItems(): incompatible function arguments.")
+    assert SIGNATURES["setAvailableItems"].removeprefix("setAvailableItems") in str(error.value)
+
+
+def test_items_cannot_be_passed_by_keyword():
+    with pytest.raises(TypeError):
+        TollvaneSelection().setAvailableItems(items={"G": ["a"]})
+
+
+def test_constructing_with_an_argument_raises_type_error():
+    with pytest.raises(TypeError) as error:
+        TollvaneSelection({"G": ["a"]})
+    assert "__init__(): incompatible constructor arguments" in str(error.value)
+
+
+def test_unknown_attribute_raises_attribute_error():
+    dialog = TollvaneSelection()
+    with pytest.raises(AttributeError):
+        dialog.selection = ["a"]
+    with pytest.raises(AttributeError):
+        dialog.selection
+
+
+def test_delete_prints_and_keeps_working(stdout_capture):
+    dialog = TollvaneSelection()
+    dialog.setAvailableItems({"G": ["a"]})
+    assert dialog.delete() is None
+    assert dialog.delete() is None
+    assert stdout_capture.getvalue() == "TollvaneSelection::delete function is no longer necessary\n" * 2
+    dialog.setAvailableItems({"H": ["b"]})
+    assert dialog.selectedItems() == []
+    assert dialog.aggregationMode() == "compound"
