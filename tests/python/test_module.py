@@ -4,7 +4,6 @@ import contextlib
 import io
 import os
 import pathlib
-import re
 import subprocess
 import sys
 
@@ -172,8 +171,9 @@ def test_instance_made_without_init_is_refused_not_crashed(name):
     methods = [m for m in vars(cls) if not m.startswith("_") and callable(getattr(cls, m))]
     for method in methods:
         # Valid arguments of the types the signature names, so that only self can be refused.
-        signature = getattr(cls, method).__doc__.split("->")[0]
-        args = [ARGUMENT_OF_TYPE[t] for t in re.findall(r"arg\d+: ([^,)]+)", signature)]
+        signature = getattr(cls, method).__doc__.split(" -> ")[0]
+        parameters = signature[signature.index("(") + 1:-1].split(", arg")[1:]
+        args = [ARGUMENT_OF_TYPE[p.split(": ", 1)[1]] for p in parameters]
         with pytest.raises(TypeError) as error:
             getattr(bare, method)(*args)
         assert "object was created without __init__" in str(error.value), method
