@@ -78,33 +78,30 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
     const bool library = isLibrary(item, column);
     // Every change of a library item that arrives here flips its two-state check box (the
     // user's click, or the propagation below; new libraries enter the tree unchecked without a
-    // notification), so the new state alone tells how the count moves. Counted before the
+    // notification), so the new state alone tells how the counts move. Counted before the
     // guard, because the propagation's own changes arrive while m_updating is set.
-    if (library)
-        m_checkedLibraries += item->checkState(0) == Qt::Checked ? 1 : -1;
+    if (library) {
+        const int change = item->checkState(0) == Qt::Checked ? 1 : -1;
+        m_checkedLibraries += change;
+        m_checkedInGroup[item->parent()] += change;
+    }
 
     if (m_updating)
         return;
     m_updating = true;
 
-    // The walks go over the group's children directly: in this two-level tree they are exactly
-    // the items that a NoChildren iteration from the group visits before leaving it, and an
-    // iterator started inside the tree first looks up the group's row among all groups.
+    // In this two-level tree a group's children are exactly the items that a NoChildren
+    // iteration from the group visits before leaving it.
     if (!library) {
         const Qt::CheckState state = item->checkState(0);
         for (int i = 0; i < item->childCount(); ++i)
             item->child(i)->setCheckState(0, state);
     } else {
         QTreeWidgetItem *group = item->parent();
-        bool allChecked = true;
-        bool noneChecked = true;
-        for (int i = 0; i < group->childCount() && (allChecked || noneChecked); ++i) {
-            if (group->child(i)->checkState(0) == Qt::Checked)
-                noneChecked = false;
-            else
-                allChecked = false;
-        }
-        group->setCheckState(0, allChecked ? Qt::Checked : noneChecked ? Qt::Unchecked : Qt::PartiallyChecked);
+        const int checked = m_checkedInGroup.value(group);
+        group->setCheckState(0, checked == group->childCount() ? Qt::Checked
+                                : checked == 0                 ? Qt::Unchecked
+                                                               : Qt::PartiallyChecked);
     }
 
     enableOKButton();

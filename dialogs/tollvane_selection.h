@@ -3,6 +3,7 @@
 #include "module/export.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -42,6 +43,8 @@ private Q_SLOTS:
 private:
     Ui_TollvaneSelection *ui;
     bool m_updating;
-    // How many library items are checked; decides OK without walking the tree.
+    // How many library items are checked, in all and per group: they decide OK and a group's
+    // state without walking the tree or the group.
     int m_checkedLibraries;
+    QHash<const QTreeWidgetItem *, int> m_checkedInGroup;
 };
