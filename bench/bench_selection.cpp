@@ -1,0 +1,170 @@
+#include "dialogs/tollvane_selection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int Groups = 20;
+
+// N libraries spread over `groups` groups, as a script hands them in.
+QVariantMap libraries(int n, int groups = Groups)
+{
+    QVariantMap map;
+    for (int g = 0; g < groups; ++g) {
+        QVariantList names;
+        for (int i = g; i < n; i += groups)
+            names.append(QStringLiteral("Library %1").arg(i));
+        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
+    }
+    return map;
+}
+
+void showAndWait(QWidget &widget)
+{
+    widget.show();
+    (void)QTest::qWaitForWindowExposed(&widget);
+    QCoreApplication::processEvents();
+}
+
+// The bare twin's widget: a tree in a shown dialog, filled by the least Qt code.
+struct BareTree
+{
+    QDialog dialog;
+    QTreeWidget *tree;
+
+    BareTree()
+        : tree(new QTreeWidget(&dialog))
+    {
+        (new QVBoxLayout(&dialog))->addWidget(tree);
+        tree->setHeaderHidden(true);
+        dialog.resize(400, 300);
+        showAndWait(dialog);
+    }
+
+    void fill(const QVariantMap &map)
+    {
+        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
+            auto *group = new QTreeWidgetItem(QStringList(entry.key()));
+            for (const QVariant &name : entry.value().toList()) {
+                auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
+                item->setCheckState(0, Qt::Unchecked);
+                item->setData(0, Qt::UserRole, QStringLiteral("Library"));
+            }
+            group->setCheckState(0, Qt::Unchecked);
+            tree->addTopLevelItem(group);
+            tree->expandItem(group);
+        }
+    }
+};
+
+std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)
+{
+    auto dialog = std::make_unique<TollvaneSelection>();
+    dialog->setAvailableItems(map);
+    showAndWait(*dialog);
+    return dialog;
+}
+
+QTreeWidget *treeOf(const TollvaneSelection &dialog)
+{
+    return dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+}
+
+void SelectionFill(benchmark::State &state)
+{
+    const QVariantMap map = libraries(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<TollvaneSelection>();
+        showAndWait(*dialog);
+        state.ResumeTiming();
+        dialog->setAvailableItems(map);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+
+void SelectionFill_Bare(benchmark::State &state)
+{
+    const QVariantMap map = libraries(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bare = std::make_unique<BareTree>();
+        state.ResumeTiming();
+        bare->fill(map);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        bare.reset();
+        state.ResumeTiming();
+    }
+}
+
+// One library of the first group in view, checked and unchecked in turn as a click would.
+void SelectionClickLibrary(benchmark::State &state)
+{
+    auto dialog = shownSelection(libraries(int(state.range(0))));
+    QTreeWidgetItem *library = treeOf(*dialog)->topLevelItem(0)->child(1);
+    for (auto _ : state) {
+        library->setCheckState(0, library->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The same visible change: the library flips, its group shows partly checked or unchecked.
+void SelectionClickLibrary_Bare(benchmark::State &state)
+{
+    BareTree bare;
+    bare.fill(libraries(int(state.range(0))));
+    QTreeWidgetItem *group = bare.tree->topLevelItem(0);
+    QTreeWidgetItem *library = group->child(1);
+    for (auto _ : state) {
+        const bool check = library->checkState(0) != Qt::Checked;
+        library->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
+        group->setCheckState(0, check ? Qt::PartiallyChecked : Qt::Unchecked);
+        QCoreApplication::processEvents();
+    }
+}
+
+// One group of N libraries, checked and unchecked in turn.
+void SelectionCheckGroup(benchmark::State &state)
+{
+    auto dialog = shownSelection(libraries(int(state.range(0)), 1));
+    QTreeWidgetItem *group = treeOf(*dialog)->topLevelItem(0);
+    for (auto _ : state) {
+        group->setCheckState(0, group->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        QCoreApplication::processEvents();
+    }
+}
+
+void SelectionCheckGroup_Bare(benchmark::State &state)
+{
+    BareTree bare;
+    bare.fill(libraries(int(state.range(0)), 1));
+    QTreeWidgetItem *group = bare.tree->topLevelItem(0);
+    for (auto _ : state) {
+        const Qt::CheckState next = group->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        group->setCheckState(0, next);
+        for (int i = 0; i < group->childCount(); ++i)
+            group->child(i)->setCheckState(0, next);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionFill_Bare)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionCheckGroup)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionCheckGroup_Bare)->Arg(2000)->Unit(benchmark::kMillisecond);
