@@ -7,13 +7,21 @@
 //   tollvane-host -c CODE [ARGS...]    run CODE
 //
 // The command line is read as python3.13 reads it. The exit status is the script's.
+//
+// For tests, TOLLVANE_HOST_DISMISS_MODAL=accept (or reject) answers every modal dialog as soon
+// as it is shown, so that a script can run dialogs without a person.
 #include <Python.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +45,26 @@ class _TollvaneWidgetsFinder:
 sys.meta_path.insert(0, _TollvaneWidgetsFinder)
 del _TollvaneWidgetsFinder
 )PY";
+
+class ModalDismisser : public QObject
+{
+public:
+    explicit ModalDismisser(const char *answer)
+        : m_answer(answer)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal())
+            QMetaObject::invokeMethod(dialog, m_answer, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const char *m_answer;
+};
 
 void setDefault(const char *name, const char *value)
 {
@@ -65,6 +93,12 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fputs("tollvane-host: no display, using Qt's offscreen platform\n", stderr);
     }
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime directory and warns on every start without one.
+        const std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
+        mkdir(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     setDefault("TOLLVANE_WIDGETS_LIBRARY", TOLLVANE_HOST_MODULE_PATH);
     setDefault("TOLLVANE_HOST_SITE_PACKAGES", TOLLVANE_HOST_SITE_PACKAGES);
 
@@ -74,6 +108,10 @@ int main(int argc, char **argv)
     int status;
     {
         QApplication app(qtArgc, qtArgv);
+        const QByteArray dismiss = qgetenv("TOLLVANE_HOST_DISMISS_MODAL");
+        ModalDismisser dismisser(dismiss == "accept" ? "accept" : "reject");
+        if (!dismiss.isEmpty())
+            app.installEventFilter(&dismisser);
 
         PyConfig config;
         PyConfig_InitPythonConfig(&config);
