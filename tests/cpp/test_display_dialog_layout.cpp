@@ -1,0 +1,233 @@
+// Ui_TollvaneDisplay: the widget tree of the display dialog, its texts and its focus order.
+
+#include "tollvane_display_testing.h"
+
+#include "dialogs/tollvane_display_ui.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLayout>
+
+using namespace display_testing;
+
+namespace {
+
+QString nameOf(QLayoutItem *item)
+{
+    if (item->widget())
+        return item->widget()->objectName();
+    if (item->layout())
+        return item->layout()->objectName();
+    return QStringLiteral("<spacer>");
+}
+
+QStringList entriesOf(const QWidget &dialog, const char *layout)
+{
+    QStringList names;
+    auto *box = dialog.findChild<QLayout *>(QString::fromLatin1(layout));
+    EXPECT_NE(box, nullptr) << layout;
+    for (int i = 0; box && i < box->count(); ++i)
+        names.append(nameOf(box->itemAt(i)));
+    return names;
+}
+
+} // namespace
+
+TEST_F(DisplayTest, setupUiCreatesTheTwentyEightObjectsInOrder)
+{
+    QDialog dialog;
+    Ui_TollvaneDisplay ui;
+    ui.setupUi(&dialog);
+    const std::vector<std::pair<const void *, const char *>> objects = {
+        {ui.verticalLayout_3, "verticalLayout_3"}, {ui.horizontalLayout_2, "horizontalLayout_2"},
+        {ui.label, "label"}, {ui.lineEditSearch, "lineEditSearch"},
+        {ui.horizontalLayout_3, "horizontalLayout_3"}, {ui.listView, "listView"},
+        {ui.verticalLayout_2, "verticalLayout_2"}, {ui.selectButton, "selectButton"},
+        {ui.clearButton, "clearButton"}, {ui.verticalSpacer, nullptr},
+        {ui.groupBox, "groupBox"}, {ui.horizontalLayout, "horizontalLayout"},
+        {ui.verticalLayout_4, "verticalLayout_4"}, {ui.gridLayout, "gridLayout"},
+        {ui.label_2, "label_2"}, {ui.label_3, "label_3"},
+        {ui.lineEditDisplayName, "lineEditDisplayName"}, {ui.label_4, "label_4"},
+        {ui.lineEditUncertainty, "lineEditUncertainty"}, {ui.assayNameLabel, "assayNameLabel"},
+        {ui.cbDisplayCount, "cbDisplayCount"}, {ui.cbDisplayValues, "cbDisplayValues"},
+        {ui.groupBox_2, "groupBox_2"}, {ui.verticalLayout, "verticalLayout"},
+        {ui.rbArithmetic, "rbArithmetic"}, {ui.rbgeometric, "rbgeometric"},
+        {ui.verticalSpacer_2, nullptr}, {ui.buttonBox, "buttonBox"},
+    };
+    // The members are declared in this order, one pointer each.
+    static_assert(sizeof(Ui_TollvaneDisplay) == 28 * sizeof(void *));
+    const auto *members = reinterpret_cast<void *const *>(&ui);
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(members[i], objects[i].first) << "member " << i;
+    for (const auto &[object, name] : objects) {
+        if (name) {
+            EXPECT_EQ(static_cast<const void *>(dialog.findChild<QObject *>(QString::fromLatin1(name))), object) << name;
+        }
+    }
+
+    EXPECT_EQ(ui.horizontalLayout_2->parent(), ui.verticalLayout_3);
+    EXPECT_EQ(ui.label->parentWidget(), &dialog);
+    EXPECT_EQ(ui.label_2->parentWidget(), ui.groupBox);
+    EXPECT_EQ(ui.groupBox_2->parentWidget(), ui.groupBox);
+    EXPECT_EQ(ui.rbgeometric->parentWidget(), ui.groupBox_2);
+    EXPECT_EQ(dialog.layout(), ui.verticalLayout_3);
+    EXPECT_EQ(ui.groupBox->layout(), ui.horizontalLayout);
+    EXPECT_EQ(ui.groupBox_2->layout(), ui.verticalLayout);
+}
+
+TEST_F(DisplayTest, boxesHoldTheirEntriesInOrderAndTheGridLeavesColumnOneEmpty)
+{
+    TollvaneDisplay dialog;
+    EXPECT_EQ(entriesOf(dialog, "verticalLayout_3"),
+              (QStringList{QStringLiteral("horizontalLayout_2"), QStringLiteral("horizontalLayout_3"), QStringLiteral("groupBox"),
+                           QStringLiteral("buttonBox")}));
+    EXPECT_EQ(entriesOf(dialog, "horizontalLayout_2"), (QStringList{QStringLiteral("label"), QStringLiteral("lineEditSearch")}));
+    EXPECT_EQ(entriesOf(dialog, "horizontalLayout_3"), (QStringList{QStringLiteral("listView"), QStringLiteral("verticalLayout_2")}));
+    EXPECT_EQ(entriesOf(dialog, "verticalLayout_2"),
+              (QStringList{QStringLiteral("selectButton"), QStringLiteral("clearButton"), QStringLiteral("<spacer>")}));
+    EXPECT_EQ(entriesOf(dialog, "horizontalLayout"), (QStringList{QStringLiteral("verticalLayout_4"), QStringLiteral("groupBox_2")}));
+    EXPECT_EQ(entriesOf(dialog, "verticalLayout_4"),
+              (QStringList{QStringLiteral("gridLayout"), QStringLiteral("cbDisplayCount"), QStringLiteral("cbDisplayValues")}));
+    EXPECT_EQ(entriesOf(dialog, "verticalLayout"),
+              (QStringList{QStringLiteral("rbArithmetic"), QStringLiteral("rbgeometric"), QStringLiteral("<spacer>")}));
+
+    auto *grid = child<QGridLayout>(dialog, "gridLayout");
+    QStringList cells;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        cells.append(QStringLiteral("%1@%2,%3/%4x%5").arg(nameOf(grid->itemAt(i))).arg(row).arg(column).arg(rowSpan).arg(columnSpan));
+    }
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("label_2@1,0/1x1"), QStringLiteral("label_3@2,0/1x1"),
+                                  QStringLiteral("lineEditDisplayName@1,2/1x1"), QStringLiteral("label_4@0,0/1x1"),
+                                  QStringLiteral("lineEditUncertainty@2,2/1x1"), QStringLiteral("assayNameLabel@0,2/1x1")}));
+}
+
+TEST_F(DisplayTest, widgetSettingsAreThoseOfTheForm)
+{
+    TollvaneDisplay dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("TollvaneDisplay"));
+    EXPECT_EQ(dialog.size(), QSize(793, 796));
+    EXPECT_EQ(listView(dialog)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QLabel *label = assayNameLabel(dialog);
+    EXPECT_EQ(label->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(label->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(label->sizePolicy().horizontalStretch(), 0);
+    EXPECT_EQ(label->sizePolicy().verticalStretch(), 0);
+    EXPECT_EQ(label->maximumSize(), QSize(16777215, 20));
+    auto *spacers = child<QLayout>(dialog, "verticalLayout_2")->itemAt(2)->spacerItem();
+    auto *spacer2 = child<QLayout>(dialog, "verticalLayout")->itemAt(2)->spacerItem();
+    ASSERT_TRUE(spacers && spacer2);
+    EXPECT_EQ(spacers->sizeHint(), QSize(20, 40));
+    EXPECT_EQ(spacers->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(spacers->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    EXPECT_EQ(spacer2->sizeHint(), QSize(20, 40));
+    EXPECT_EQ(spacer2->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
+    auto *buttons = child<QDialogButtonBox>(dialog, "buttonBox");
+    EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons->orientation(), Qt::Horizontal);
+    EXPECT_FALSE(child<QCheckBox>(dialog, "cbDisplayCount")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "cbDisplayValues")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbArithmetic")->isChecked());
+    child<QRadioButton>(dialog, "rbgeometric")->click();
+    EXPECT_FALSE(child<QRadioButton>(dialog, "rbArithmetic")->isChecked()) << "the two buttons exclude each other";
+    EXPECT_TRUE(displayName(dialog)->text().isEmpty());
+    EXPECT_TRUE(uncertainty(dialog)->text().isEmpty());
+}
+
+TEST_F(DisplayTest, presetObjectNameIsKept)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("mine"));
+    Ui_TollvaneDisplay ui;
+    ui.setupUi(&dialog);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("mine"));
+}
+
+struct TextCase
+{
+    const char *object;
+    const char *property;
+    const char *text;
+};
+
+class DisplayTexts : public DisplayTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(DisplayTexts, retranslateUiSetsTheText)
+{
+    TollvaneDisplay dialog;
+    QObject *object = std::string(GetParam().object) == "TollvaneDisplay"
+                          ? static_cast<QObject *>(&dialog)
+                          : dialog.findChild<QObject *>(QString::fromLatin1(GetParam().object));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->property(GetParam().property).toString(), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayTexts,
+    ::testing::Values(
+        TextCase{"TollvaneDisplay", "windowTitle", "Tollvane Data"},
+        TextCase{"label", "text", "Available assays"},
+        TextCase{"lineEditSearch", "toolTip", "Enter text to search assay list"},
+        TextCase{"lineEditSearch", "placeholderText", "Type here to search assay list"},
+        TextCase{"selectButton", "toolTip", "Select all available assays"},
+        TextCase{"selectButton", "text", "Select all"},
+        TextCase{"clearButton", "toolTip", "Clear all selections"},
+        TextCase{"clearButton", "text", "Clear"},
+        TextCase{"groupBox", "title", "Details:"},
+        TextCase{"label_2", "text", "Display name:"},
+        TextCase{"label_3", "text", "Default uncertainty:"},
+        TextCase{"lineEditDisplayName", "toolTip", "Specify the column name for Pellmark to use for this assay"},
+        TextCase{"label_4", "text", "Assay name:"},
+        TextCase{"lineEditUncertainty", "toolTip",
+                 "Specify a value to use for uncertainty when there are insufficient data to calculate a standard deviation"},
+        TextCase{"lineEditUncertainty", "placeholderText", "0.0"},
+        TextCase{"assayNameLabel", "text", "TextLabel"},
+        TextCase{"cbDisplayCount", "text", "Display count (n) of all individual values in separate column"},
+        TextCase{"cbDisplayValues", "text", "Display all individual values in separate column"},
+        TextCase{"groupBox_2", "title", "Aggregation:"},
+        TextCase{"rbArithmetic", "toolTip", "Calculate the arithmetic mean of all values when aggregating data"},
+        TextCase{"rbArithmetic", "text", "Arithmetic mean"},
+        TextCase{"rbgeometric", "toolTip", "Calculate the geometric mean of all values when aggregating data"},
+        TextCase{"rbgeometric", "text", "Geometric mean"}),
+    [](const ::testing::TestParamInfo<TextCase> &info) {
+        return std::string(info.param.object) + "_" + info.param.property;
+    });
+
+TEST_F(DisplayTest, tabMovesFocusInCreationOrder)
+{
+    TollvaneDisplay dialog;
+    QStringList order;
+    for (QWidget *w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            order.append(w->objectName());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("lineEditSearch"), QStringLiteral("listView"), QStringLiteral("selectButton"),
+                                  QStringLiteral("clearButton"), QStringLiteral("lineEditDisplayName"),
+                                  QStringLiteral("lineEditUncertainty"), QStringLiteral("cbDisplayCount"),
+                                  QStringLiteral("cbDisplayValues"), QStringLiteral("rbArithmetic"), QStringLiteral("rbgeometric")}));
+}
+
+TEST_F(DisplayTest, okRunsTheAcceptOverrideAndCancelRejectsWithoutSaving)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"alias": "stored", "tag": 1}})");
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    dialog.show();
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    button(dialog, QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")), QStringLiteral("\"stored\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("tag")), QStringLiteral("1"));
+
+    dialog.show();
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")), QStringLiteral("\"typed\""));
+
+    dialog.show();
+    dialog.close();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "closing the window rejects";
+}

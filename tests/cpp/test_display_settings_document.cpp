@@ -1,0 +1,312 @@
+// The display settings document: what setDisplayData lists and what displayData writes back.
+
+#include "tollvane_display_testing.h"
+
+#include <optional>
+
+using namespace display_testing;
+
+namespace {
+
+const QByteArray EmptyDocument = "{\n}\n";
+
+const QByteArray WorkedExample = R"({
+  "LogD": {"selected": false, "source": "lab 2"},
+  "IC50": {"alias": "pIC50", "default_uncertainty": 0.3, "include_values": true, "factor": true, "note": "x"}
+})";
+
+void clickOk(TollvaneDisplay &dialog)
+{
+    button(dialog, QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+TEST_F(DisplayTest, workedExampleComesBackAsReadPlusSelectedBeforeAnySave)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(WorkedExample);
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "IC50": {
+        "alias": "pIC50",
+        "default_uncertainty": 0.3,
+        "factor": true,
+        "include_values": true,
+        "note": "x",
+        "selected": true
+    },
+    "LogD": {
+        "selected": false,
+        "source": "lab 2"
+    }
+}
+)"));
+}
+
+TEST_F(DisplayTest, workedExampleAfterOkHoldsTheSavedCurrentAssay)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(WorkedExample);
+    EXPECT_EQ(listedAssays(dialog), (QStringList{QStringLiteral("IC50"), QStringLiteral("LogD")}));
+    EXPECT_EQ(checkedAssays(dialog), QStringList{QStringLiteral("IC50")});
+    EXPECT_EQ(selectedAssays(dialog), QStringList{QStringLiteral("IC50")});
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name=IC50 alias=pIC50 uncertainty=0.3 count=0 values=1 geometric"));
+
+    clickOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "IC50": {
+        "alias": "pIC50",
+        "default_uncertainty": 0.30000001192092896,
+        "factor": true,
+        "include_count": false,
+        "include_values": true,
+        "selected": true
+    },
+    "LogD": {
+        "selected": false,
+        "source": "lab 2"
+    }
+}
+)"));
+}
+
+TEST_F(DisplayTest, neverFilledDialogWritesTheEmptyDocumentAndOkStoresNothing)
+{
+    TollvaneDisplay dialog;
+    EXPECT_EQ(dialog.displayData(), EmptyDocument);
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    clickOk(dialog);
+    EXPECT_EQ(dialog.displayData(), EmptyDocument);
+}
+
+struct BadInputCase
+{
+    const char *name;
+    QByteArray text;
+};
+
+class DisplayBadInput : public DisplayTest, public ::testing::WithParamInterface<BadInputCase>
+{
+};
+
+TEST_P(DisplayBadInput, textThatIsNotAJsonObjectEmptiesTheDialog)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"Earlier": {"alias": "kept until now"}})");
+    dialog.setDisplayData(GetParam().text);
+    EXPECT_EQ(model(dialog)->rowCount(), 0);
+    EXPECT_TRUE(selectedAssays(dialog).isEmpty());
+    EXPECT_EQ(dialog.displayData(), EmptyDocument);
+    clickOk(dialog);
+    EXPECT_EQ(dialog.displayData(), EmptyDocument) << "no assay is current, so OK stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayBadInput,
+    ::testing::Values(BadInputCase{"syntaxError", R"({"IC50": {"alias": "x"})"},
+                      BadInputCase{"emptyText", ""},
+                      BadInputCase{"array", R"([{"IC50": {}}])"},
+                      BadInputCase{"number", "42"},
+                      BadInputCase{"invalidUtf8InAName", "{\"\xff\": {}}"}),
+    [](const ::testing::TestParamInfo<BadInputCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, memberThatIsNotAnObjectIsListedCheckedAndWrittenAsAnObject)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": 5, "B": [1, 2], "C": "text", "D": null})");
+    EXPECT_EQ(checkedAssays(dialog), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                                  QStringLiteral("D")}));
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name=A alias= uncertainty=0 count=0 values=0 arithmetic"));
+    clickOk(dialog);
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "A": {
+        "alias": "",
+        "default_uncertainty": 0,
+        "factor": false,
+        "include_count": false,
+        "include_values": false,
+        "selected": true
+    },
+    "B": {
+        "selected": true
+    },
+    "C": {
+        "selected": true
+    },
+    "D": {
+        "selected": true
+    }
+}
+)"));
+}
+
+TEST_F(DisplayTest, namesDifferingInCaseAreTwoAssaysInCodeUnitOrder)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"alpha": {"alias": "lower"}, "Zeta": {}, "Alpha": {"alias": "upper"}})");
+    EXPECT_EQ(listedAssays(dialog), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta"), QStringLiteral("alpha")}));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("upper"));
+    selectRow(dialog, QStringLiteral("alpha"));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("lower"));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("alpha"), QStringLiteral("alias")), QStringLiteral("\"lower\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"upper\""));
+}
+
+TEST_F(DisplayTest, emptyNameIsListedFirstAndNeverSaved)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"B": {"tag": 1}, "": {"tag": 2}})");
+    EXPECT_EQ(listedAssays(dialog), (QStringList{QString(), QStringLiteral("B")}));
+    EXPECT_EQ(selectedAssays(dialog), QStringList{QString()});
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    clickOk(dialog);
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "": {
+        "selected": true,
+        "tag": 2
+    },
+    "B": {
+        "selected": true,
+        "tag": 1
+    }
+}
+)"));
+}
+
+TEST_F(DisplayTest, secondDocumentDropsEarlierAssaysChecksAndUnsavedEditsAndKeepsTheSearch)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"Old": {}, "Older": {}})");
+    setChecked(dialog, QStringLiteral("Older"), false);
+    typeInto(displayName(dialog), QStringLiteral("unsaved"));
+    search(dialog)->setText(QStringLiteral("2"));
+
+    dialog.setDisplayData(R"({"New 1": {"alias": "one"}, "New 2": {"alias": "two"}})");
+    EXPECT_EQ(search(dialog)->text(), QStringLiteral("2"));
+    EXPECT_EQ(listedAssays(dialog), QStringList{QStringLiteral("New 2")});
+    EXPECT_EQ(selectedAssays(dialog), QStringList{QStringLiteral("New 2")}) << "the first row of the list as filtered";
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name=New 2 alias=two uncertainty=0 count=0 values=0 arithmetic"));
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "New 1": {
+        "alias": "one",
+        "selected": true
+    },
+    "New 2": {
+        "alias": "two",
+        "selected": true
+    }
+}
+)"));
+}
+
+TEST_F(DisplayTest, loneSurrogateEscapesInNamesComeBackAsEscapesInValidUtf8)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"a\ud800": {"alias": "\udc00"}, "\ud83e\uddea": {}})");
+    const QByteArray written = dialog.displayData();
+    EXPECT_EQ(QString::fromUtf8(written).toUtf8(), written) << "valid UTF-8";
+    EXPECT_TRUE(written.contains(R"("a\ud800": {)"));
+    EXPECT_TRUE(written.contains(R"("alias": "\udc00")"));
+    EXPECT_TRUE(written.contains("\"\xf0\x9f\xa7\xaa\": {"));
+}
+
+struct UncertaintyCase
+{
+    const char *name;
+    std::optional<QByteArray> documentValue; // the JSON text of the value; none: the key is absent
+    const char *typed;                       // typed into the field after loading; null: nothing typed
+    const char *shown;                       // the field's text once the document is loaded
+    const char *written;                     // the value's text in the document after OK
+    const char *shownAgain;                  // the field's text when the stored value is loaded again
+};
+
+class DisplayUncertainty : public DisplayTest, public ::testing::WithParamInterface<UncertaintyCase>
+{
+};
+
+TEST_P(DisplayUncertainty, documentValueToEditorToStoredValueToWrittenText)
+{
+    const UncertaintyCase &c = GetParam();
+    const QByteArray settings = c.documentValue ? "{\"default_uncertainty\": " + *c.documentValue + "}" : "{}";
+    TollvaneDisplay dialog;
+    dialog.setDisplayData("{\"A\": " + settings + ", \"B\": {}}");
+    EXPECT_EQ(uncertainty(dialog)->text(), QString::fromLatin1(c.shown));
+    if (c.typed)
+        typeInto(uncertainty(dialog), QString::fromLatin1(c.typed));
+
+    clickOk(dialog);
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("default_uncertainty")),
+              QString::fromLatin1(c.written));
+
+    selectRow(dialog, QStringLiteral("B"));
+    selectRow(dialog, QStringLiteral("A"));
+    EXPECT_EQ(uncertainty(dialog)->text(), QString::fromLatin1(c.shownAgain));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayUncertainty,
+    ::testing::Values(
+        UncertaintyCase{"quarterIsExactInAFloat", "0.25", nullptr, "0.25", "0.25", "0.25"},
+        UncertaintyCase{"threeTenthsIsWrittenAsItsFloat", "0.3", nullptr, "0.3", "0.30000001192092896", "0.3"},
+        UncertaintyCase{"nineDigitsShowAsSixAndStoreTheSix", "0.123456789", nullptr, "0.123457", "0.12345699965953827", "0.123457"},
+        UncertaintyCase{"oneAndAHalfMillionShowsInExponentForm", "1500000", nullptr, "1.5e+06", "1500000", "1.5e+06"},
+        UncertaintyCase{"smallValueShowsInExponentForm", "0.00001", nullptr, "1e-05", "9.999999747378752e-06", "1e-05"},
+        UncertaintyCase{"absentKeyShowsZero", {}, nullptr, "0", "0", "0"},
+        UncertaintyCase{"numericTextConverts", "\"0.5\"", nullptr, "0.5", "0.5", "0.5"},
+        UncertaintyCase{"textThatIsNoNumberShowsZero", "\"abc\"", nullptr, "0", "0", "0"},
+        UncertaintyCase{"typedSixDigitsComeBackAsTyped", "1", "0.3", "1", "0.30000001192092896", "0.3"},
+        UncertaintyCase{"emptiedFieldIsStoredAsZero", "0.25", "", "0.25", "0", "0"},
+        UncertaintyCase{"halfTypedExponentIsStoredAsZero", "0.25", "1e", "0.25", "0", "0"},
+        UncertaintyCase{"lonePointIsStoredAsZero", "0.25", ".", "0.25", "0", "0"},
+        UncertaintyCase{"minusSignCannotBeTyped", "0.25", "-2.5", "0.25", "2.5", "2.5"}),
+    [](const ::testing::TestParamInfo<UncertaintyCase> &info) { return std::string(info.param.name); });
+
+struct FactorCase
+{
+    const char *name;
+    QByteArray documentValue;
+    bool geometric;
+};
+
+class DisplayFactor : public DisplayTest, public ::testing::WithParamInterface<FactorCase>
+{
+};
+
+TEST_P(DisplayFactor, onlyATrueFactorChecksGeometricMean)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData("{\"A\": {\"factor\": " + GetParam().documentValue + "}}");
+    EXPECT_EQ(child<QRadioButton>(dialog, "rbgeometric")->isChecked(), GetParam().geometric);
+    EXPECT_EQ(child<QRadioButton>(dialog, "rbArithmetic")->isChecked(), !GetParam().geometric);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayFactor,
+                         ::testing::Values(FactorCase{"trueIsGeometric", "true", true},
+                                           FactorCase{"falseIsArithmetic", "false", false},
+                                           FactorCase{"nullIsArithmetic", "null", false},
+                                           FactorCase{"zeroIsArithmetic", "0", false},
+                                           FactorCase{"objectIsArithmetic", "{}", false}),
+                         [](const ::testing::TestParamInfo<FactorCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, savedAssayHasExactlyTheFiveKeysPlusSelected)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"alias": 7, "include_count": "yes", "extra": [1], "selected": false}})");
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name=A alias=7 uncertainty=0 count=1 values=0 arithmetic"));
+    setChecked(dialog, QStringLiteral("A"), true);
+    child<QCheckBox>(dialog, "cbDisplayValues")->setChecked(true);
+    child<QRadioButton>(dialog, "rbgeometric")->setChecked(true);
+    clickOk(dialog);
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "A": {
+        "alias": "7",
+        "default_uncertainty": 0,
+        "factor": true,
+        "include_count": true,
+        "include_values": true,
+        "selected": true
+    }
+}
+)"));
+}

@@ -1,0 +1,531 @@
+// TollvaneDisplay: its meta-object, the interplay of search, check boxes, selection and editor,
+// the quiet search filter, show and resize, elision and the modal run.
+
+#include "tollvane_display_testing.h"
+
+#include <QDoubleValidator>
+#include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
+
+using namespace display_testing;
+
+namespace {
+
+// Five assays, two of them unchecked; every one carries a key of its own, which a save drops.
+const QByteArray FiveAssays = R"({
+  "Alpha": {"alias": "a", "tag": 1},
+  "Beta": {"alias": "b", "tag": 2, "selected": false},
+  "Delta": {"alias": "d", "tag": 3, "selected": false},
+  "Epsilon": {"alias": "e", "tag": 4},
+  "Gamma": {"alias": "g", "tag": 5, "selected": false}
+})";
+
+// The assays whose settings were saved: their own key is gone.
+QStringList savedAssays(const TollvaneDisplay &dialog)
+{
+    QStringList saved;
+    const QByteArray document = dialog.displayData();
+    for (const char *name : {"Alpha", "Beta", "Delta", "Epsilon", "Gamma"})
+        if (writtenValue(document, QString::fromLatin1(name), QStringLiteral("tag")) == QStringLiteral("<absent>"))
+            saved.append(QString::fromLatin1(name));
+    return saved;
+}
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *name : list)
+        result.append(QString::fromLatin1(name));
+    return result;
+}
+
+// Records every Qt message while it lives.
+class MessageRecorder
+{
+public:
+    MessageRecorder()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&MessageRecorder::record);
+    }
+    ~MessageRecorder() { qInstallMessageHandler(m_previous); }
+    QStringList take() { return std::exchange(s_messages, {}); }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        // The offscreen platform's own notice when a dialog is first shown; not the dialog's.
+        if (type == QtWarningMsg && message == QStringLiteral("This plugin does not support propagateSizeHints()"))
+            return;
+        const QString kind = type == QtDebugMsg ? QStringLiteral("debug") : QStringLiteral("other");
+        s_messages.append(QStringLiteral("%1 %2: %3").arg(kind, QString::fromLatin1(context.category), message));
+    }
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous;
+};
+
+QString expectedMessage(const char *verb, const TollvaneDisplay &dialog)
+{
+    // The debug stream's automatic spacing puts a space between the parts.
+    return QStringLiteral("debug default: %1:  %2 ,  %3").arg(QString::fromLatin1(verb)).arg(dialog.width()).arg(displayName(dialog)->width());
+}
+
+} // namespace
+
+TEST_F(DisplayTest, metaObjectListsTheElevenSlotsInOrderAndNothingElse)
+{
+    const QMetaObject &meta = TollvaneDisplay::staticMetaObject;
+    EXPECT_STREQ(meta.className(), "TollvaneDisplay");
+    EXPECT_EQ(meta.superClass(), &QDialog::staticMetaObject);
+    struct Slot
+    {
+        const char *signature;
+        QMetaMethod::Access access;
+    };
+    const std::vector<Slot> expected = {
+        {"run()", QMetaMethod::Public},
+        {"setDisplayData(QByteArray)", QMetaMethod::Public},
+        {"displayData()", QMetaMethod::Public},
+        {"accept()", QMetaMethod::Protected},
+        {"resizeEvent(QResizeEvent*)", QMetaMethod::Protected},
+        {"showEvent(QShowEvent*)", QMetaMethod::Protected},
+        {"selectionChangedSlot(QItemSelection,QItemSelection)", QMetaMethod::Private},
+        {"saveDisplayData()", QMetaMethod::Private},
+        {"clearSelectionSlot()", QMetaMethod::Private},
+        {"selectAllSlot()", QMetaMethod::Private},
+        {"selectOnCheck(QStandardItem*)", QMetaMethod::Private},
+    };
+    ASSERT_EQ(meta.methodCount() - meta.methodOffset(), int(expected.size()));
+    for (int i = 0; i < int(expected.size()); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        EXPECT_EQ(method.methodSignature(), QByteArray(expected[i].signature));
+        EXPECT_EQ(method.methodType(), QMetaMethod::Slot) << expected[i].signature;
+        EXPECT_EQ(method.access(), expected[i].access) << expected[i].signature;
+    }
+    EXPECT_EQ(meta.method(meta.indexOfSlot("run()")).typeName(), QByteArray("bool"));
+    EXPECT_EQ(meta.method(meta.indexOfSlot("displayData()")).typeName(), QByteArray("QByteArray"));
+    EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
+    EXPECT_EQ(meta.enumeratorCount(), meta.enumeratorOffset());
+}
+
+TEST_F(DisplayTest, publicSlotsCanBeInvokedByName)
+{
+    TollvaneDisplay dialog;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&dialog, "setDisplayData", Q_ARG(QByteArray, QByteArray(R"({"A": {}})"))));
+    QByteArray document;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&dialog, "displayData", Q_RETURN_ARG(QByteArray, document)));
+    EXPECT_EQ(document, QByteArray("{\n    \"A\": {\n        \"selected\": true\n    }\n}\n"));
+}
+
+TEST_F(DisplayTest, newDialogIsEmptyWithValidatorAndModelsOwnedByIt)
+{
+    QPointer<QAbstractItemModel> proxyModel, sourceModel;
+    QPointer<const QValidator> validator;
+    {
+        TollvaneDisplay dialog;
+        proxyModel = proxy(dialog);
+        sourceModel = model(dialog);
+        validator = uncertainty(dialog)->validator();
+        EXPECT_EQ(sourceModel->parent(), &dialog);
+        EXPECT_EQ(proxyModel->parent(), &dialog);
+        EXPECT_EQ(proxy(dialog)->filterCaseSensitivity(), Qt::CaseInsensitive);
+        auto *doubles = qobject_cast<const QDoubleValidator *>(validator.data());
+        ASSERT_NE(doubles, nullptr);
+        EXPECT_EQ(doubles->bottom(), 0.0);
+        EXPECT_EQ(listView(dialog)->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(sourceModel->rowCount(), 0);
+        EXPECT_EQ(assayNameLabel(dialog)->text(), QStringLiteral("TextLabel"));
+    }
+    EXPECT_TRUE(proxyModel.isNull());
+    EXPECT_TRUE(sourceModel.isNull());
+    EXPECT_TRUE(validator.isNull());
+}
+
+TEST_F(DisplayTest, checkingAnAssaySelectsItAndShowsItsDetails)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    setChecked(dialog, QStringLiteral("Delta"), true);
+    EXPECT_EQ(selectedAssays(dialog), names({"Delta"}));
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name=Delta alias=d uncertainty=0 count=0 values=0 arithmetic"));
+    EXPECT_EQ(savedAssays(dialog), names({"Alpha"})) << "the assay shown until then is saved";
+}
+
+TEST_F(DisplayTest, uncheckingLeavesSelectionAndEditorAlone)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    setChecked(dialog, QStringLiteral("Epsilon"), false);
+    setChecked(dialog, QStringLiteral("Alpha"), false);
+    EXPECT_EQ(selectedAssays(dialog), names({"Alpha"}));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(savedAssays(dialog).isEmpty());
+    EXPECT_EQ(checkedAssays(dialog), QStringList());
+}
+
+TEST_F(DisplayTest, checkingUnderASearchSelectsThatAssayNotTheRowAtItsUnfilteredPosition)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    search(dialog)->setText(QStringLiteral("E"));
+    ASSERT_EQ(listedAssays(dialog), names({"Beta", "Delta", "Epsilon"}));
+    proxy(dialog)->setData(proxy(dialog)->index(1, 0), int(Qt::Checked), Qt::CheckStateRole);
+    EXPECT_EQ(selectedAssays(dialog), names({"Delta"}));
+    EXPECT_EQ(shownAssay(dialog), QStringLiteral("Delta"));
+}
+
+TEST_F(DisplayTest, switchingAssaysStoresTheEditsOfTheOneLeft)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    typeInto(displayName(dialog), QStringLiteral("Alpha column"));
+    typeInto(uncertainty(dialog), QStringLiteral("0.5"));
+    selectRow(dialog, QStringLiteral("Epsilon"));
+    const QByteArray document = dialog.displayData();
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"Alpha column\""));
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("default_uncertainty")), QStringLiteral("0.5"));
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name=Epsilon alias=e uncertainty=0 count=0 values=0 arithmetic"));
+}
+
+TEST_F(DisplayTest, emptySelectionKeepsTheLastAssayCurrentForLaterSaves)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    search(dialog)->setText(QStringLiteral("Alp"));
+    ASSERT_EQ(selectedAssays(dialog), names({"Alpha"}));
+    setChecked(dialog, QStringLiteral("Gamma"), true); // hidden: the selection only clears
+    EXPECT_TRUE(selectedAssays(dialog).isEmpty());
+    EXPECT_EQ(shownAssay(dialog), QStringLiteral("Alpha"));
+    EXPECT_EQ(savedAssays(dialog), names({"Alpha"})) << "the clearing is a selection change";
+    typeInto(displayName(dialog), QStringLiteral("still Alpha"));
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"still Alpha\""));
+    EXPECT_EQ(savedAssays(dialog), names({"Alpha"}));
+}
+
+struct SelectAllCase
+{
+    const char *name;
+    QString search;
+    QStringList selectedAfter;
+    QString shownAfter;
+    QStringList savedAfter; // before OK
+};
+
+class DisplaySelectAll : public DisplayTest, public ::testing::WithParamInterface<SelectAllCase>
+{
+};
+
+// Select all checks Beta, Delta and Gamma, in that order, each selected in turn if shown.
+TEST_P(DisplaySelectAll, checksEveryAssayAndLeavesTheLastNewlyCheckedOneSelectedIfShown)
+{
+    const SelectAllCase &c = GetParam();
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    search(dialog)->setText(c.search);
+    child<QPushButton>(dialog, "selectButton")->click();
+    EXPECT_EQ(checkedAssays(dialog), names({"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+    EXPECT_EQ(selectedAssays(dialog), c.selectedAfter);
+    EXPECT_EQ(shownAssay(dialog), c.shownAfter);
+    EXPECT_EQ(savedAssays(dialog), c.savedAfter);
+    button(dialog, QDialogButtonBox::Ok)->click();
+    QStringList savedAfterOk = c.savedAfter;
+    if (!savedAfterOk.contains(c.shownAfter))
+        savedAfterOk.append(c.shownAfter);
+    savedAfterOk.sort();
+    EXPECT_EQ(savedAssays(dialog), savedAfterOk) << "OK saves the assay shown last";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplaySelectAll,
+    ::testing::Values(
+        SelectAllCase{"noSearch", QString(), names({"Gamma"}), QStringLiteral("Gamma"), names({"Alpha", "Beta", "Delta"})},
+        // "E" hides Alpha and Gamma: checking Gamma, hidden, only clears the selection, which saves
+        // Delta; Delta stays current and shown.
+        SelectAllCase{"searchHidesTheLastNewlyChecked", QStringLiteral("E"), QStringList(), QStringLiteral("Delta"),
+                      names({"Alpha", "Beta", "Delta"})},
+        // "ma" shows Gamma only: Beta and Delta are checked hidden, Gamma is selected.
+        SelectAllCase{"searchShowsOnlyTheLastNewlyChecked", QStringLiteral("ma"), names({"Gamma"}), QStringLiteral("Gamma"),
+                      names({"Alpha"})}),
+    [](const ::testing::TestParamInfo<SelectAllCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, selectAllWithEverythingCheckedChangesNeitherSelectionNorEditor)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"tag": 1}, "B": {"tag": 2}})");
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    child<QPushButton>(dialog, "selectButton")->click();
+    EXPECT_EQ(selectedAssays(dialog), names({"A"}));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed"));
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "A": {
+        "selected": true,
+        "tag": 1
+    },
+    "B": {
+        "selected": true,
+        "tag": 2
+    }
+}
+)"));
+}
+
+TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEditor)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    search(dialog)->setText(QStringLiteral("a"));
+    ASSERT_EQ(listedAssays(dialog), names({"Alpha", "Beta", "Delta", "Gamma"}));
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    child<QPushButton>(dialog, "clearButton")->click();
+    EXPECT_TRUE(checkedAssays(dialog).isEmpty()) << "Epsilon, hidden, too";
+    EXPECT_EQ(selectedAssays(dialog), names({"Alpha"}));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(savedAssays(dialog).isEmpty());
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"typed\""));
+}
+
+// Searching only hides rows: no save, no other current assay, no editor reload, no check change,
+// and nothing is ever newly selected by it.
+struct QuietSearchCase
+{
+    const char *name;
+    QString before;    // search text while the selection is made
+    const char *select; // the assay selected before the change
+    QString after;      // the new search text
+    QStringList selectedAfter;
+};
+
+class DisplayQuietSearch : public DisplayTest, public ::testing::WithParamInterface<QuietSearchCase>
+{
+};
+
+TEST_P(DisplayQuietSearch, searchChangeNeverSavesSwitchesOrSelects)
+{
+    const QuietSearchCase &c = GetParam();
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    search(dialog)->setText(c.before);
+    selectRow(dialog, QString::fromLatin1(c.select));
+    ASSERT_EQ(selectedAssays(dialog), names({c.select}));
+    typeInto(displayName(dialog), QStringLiteral("unsaved"));
+    const QString editorBefore = editorState(dialog);
+    const QStringList savedBefore = savedAssays(dialog);
+    const QStringList checkedBefore = checkedAssays(dialog);
+
+    QSignalSpy selectionChanges(listView(dialog)->selectionModel(), &QItemSelectionModel::selectionChanged);
+    search(dialog)->setText(c.after);
+    for (const QList<QVariant> &change : selectionChanges)
+        EXPECT_TRUE(change.at(0).value<QItemSelection>().isEmpty()) << "a row was newly selected";
+    EXPECT_EQ(selectedAssays(dialog), c.selectedAfter);
+    EXPECT_EQ(editorState(dialog), editorBefore);
+    EXPECT_EQ(savedAssays(dialog), savedBefore);
+    EXPECT_EQ(checkedAssays(dialog), checkedBefore);
+
+    search(dialog)->clear();
+    EXPECT_EQ(selectedAssays(dialog), c.selectedAfter) << "a row that reappears comes back unselected";
+    EXPECT_EQ(editorState(dialog), editorBefore);
+    EXPECT_EQ(savedAssays(dialog), savedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayQuietSearch,
+    ::testing::Values(QuietSearchCase{"selectedRowHidden", QString(), "Beta", QStringLiteral("l"), {}},
+                      QuietSearchCase{"firstRowHidden", QString(), "Alpha", QStringLiteral("E"), {}},
+                      QuietSearchCase{"lastRowHidden", QString(), "Gamma", QStringLiteral("Alp"), {}},
+                      QuietSearchCase{"rowsAboveHidden", QString(), "Delta", QStringLiteral("D"), names({"Delta"})},
+                      QuietSearchCase{"rowsAboveShown", QStringLiteral("Eps"), "Epsilon", QStringLiteral("e"),
+                                      names({"Epsilon"})},
+                      QuietSearchCase{"everyRowHidden", QString(), "Beta", QStringLiteral("nothing matches"), {}}),
+    [](const ::testing::TestParamInfo<QuietSearchCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, hidingAClickedRowMovesNothingToANeighbour)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListView *list = listView(dialog);
+    const QRect beta = list->visualRect(rowOf(dialog, QStringLiteral("Beta")));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beta.center());
+    ASSERT_EQ(selectedAssays(dialog), names({"Beta"}));
+    ASSERT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Beta"));
+    ASSERT_EQ(savedAssays(dialog), names({"Alpha"}));
+    typeInto(displayName(dialog), QStringLiteral("unsaved"));
+    const QString editorBefore = editorState(dialog);
+
+    QSignalSpy selectionChanges(list->selectionModel(), &QItemSelectionModel::selectionChanged);
+    search(dialog)->setText(QStringLiteral("l")); // Alpha, Delta, Epsilon
+    for (const QList<QVariant> &change : selectionChanges)
+        EXPECT_TRUE(change.at(0).value<QItemSelection>().isEmpty()) << "a neighbour was selected, if only in passing";
+    EXPECT_TRUE(selectedAssays(dialog).isEmpty());
+    EXPECT_FALSE(list->currentIndex().isValid());
+    EXPECT_EQ(editorState(dialog), editorBefore);
+    EXPECT_EQ(savedAssays(dialog), names({"Alpha"}));
+
+    search(dialog)->clear();
+    EXPECT_TRUE(selectedAssays(dialog).isEmpty());
+    EXPECT_EQ(editorState(dialog), editorBefore);
+
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Beta"), QStringLiteral("alias")), QStringLiteral("\"unsaved\""))
+        << "Beta stayed current";
+}
+
+TEST_F(DisplayTest, clickedRowThatStaysShownKeepsSelectionAndCurrentIndex)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListView *list = listView(dialog);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowOf(dialog, QStringLiteral("Gamma"))).center());
+    search(dialog)->setText(QStringLiteral("m")); // Gamma only: every row above it goes
+    EXPECT_EQ(selectedAssays(dialog), names({"Gamma"}));
+    EXPECT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Gamma"));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(checkedAssays(dialog), names({"Alpha", "Epsilon", "Gamma"})) << "space toggles the current row's box";
+}
+
+TEST_F(DisplayTest, listNeverOpensAnEditorButItsBoxesToggle)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListView *list = listView(dialog);
+    const QPoint beta = list->visualRect(rowOf(dialog, QStringLiteral("Beta"))).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, beta);
+    QTest::keyClick(list, Qt::Key_F2);
+    QTest::keyClick(list, Qt::Key_X);
+    EXPECT_EQ(list->viewport()->findChild<QWidget *>(), nullptr) << "no editor was opened";
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(checkedAssays(dialog), names({"Alpha", "Beta", "Epsilon"}));
+    EXPECT_EQ(itemOf(dialog, QStringLiteral("Beta"))->text(), QStringLiteral("Beta"));
+}
+
+TEST_F(DisplayTest, showAndResizeEachWriteOneMessageAndReloadTheEditor)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"alias": "stored", "default_uncertainty": 0.25}})");
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    typeInto(uncertainty(dialog), QStringLiteral("9"));
+    MessageRecorder messages;
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QStringList shown = messages.take();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), expectedMessage("Showing", dialog));
+    EXPECT_EQ(shown.filter(QStringLiteral("Showing")).size(), 1);
+    for (const QString &message : shown)
+        EXPECT_TRUE(message.startsWith(QStringLiteral("debug default: Resizing:  ")) ||
+                    message.startsWith(QStringLiteral("debug default: Showing:  ")))
+            << message.toStdString();
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("stored"));
+    EXPECT_EQ(uncertainty(dialog)->text(), QStringLiteral("0.25"));
+
+    typeInto(displayName(dialog), QStringLiteral("typed again"));
+    dialog.resize(900, 700);
+    EXPECT_EQ(messages.take(), QStringList{expectedMessage("Resizing", dialog)});
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("stored"));
+
+    dialog.hide();
+    typeInto(displayName(dialog), QStringLiteral("typed while hidden"));
+    dialog.show();
+    EXPECT_EQ(messages.take(), QStringList{expectedMessage("Showing", dialog)});
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("stored"));
+    dialog.hide();
+    EXPECT_TRUE(messages.take().isEmpty());
+}
+
+TEST_F(DisplayTest, showResizeAndOkWorkBeforeAnyDocument)
+{
+    TollvaneDisplay dialog;
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    MessageRecorder messages;
+    dialog.show();
+    dialog.resize(700, 700);
+    EXPECT_EQ(messages.take().last(), expectedMessage("Resizing", dialog));
+    EXPECT_EQ(editorState(dialog), QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic"));
+    EXPECT_EQ(assayNameLabel(dialog)->text(), QString());
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.displayData(), QByteArray("{\n}\n"));
+}
+
+TEST_F(DisplayTest, longNameIsElidedToTheLabelWidthWithTheWholeNameAsTooltip)
+{
+    const QString name = QStringLiteral("Assay ") + QString(400, QLatin1Char('W')) + QStringLiteral(" end");
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(QJsonDocument(QJsonObject{{name, QJsonObject{}}}).toJson());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *label = assayNameLabel(dialog);
+    const auto elided = [&] { return QFontMetrics(label->font()).elidedText(name, Qt::ElideRight, label->width()); };
+    EXPECT_EQ(label->text(), elided());
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Assay WWW")));
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), name);
+    EXPECT_LE(label->height(), 20);
+
+    const QString narrow = label->text();
+    dialog.resize(dialog.width() + 300, dialog.height());
+    EXPECT_EQ(label->text(), elided());
+    EXPECT_GT(label->text().size(), narrow.size());
+    EXPECT_LE(label->height(), 20);
+}
+
+TEST_F(DisplayTest, runReturnsTrueAfterOkWithTheEditorSaved)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    QTimer::singleShot(0, &dialog, [&] {
+        typeInto(displayName(dialog), QStringLiteral("from run"));
+        button(dialog, QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(dialog.run());
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"from run\""));
+}
+
+TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    QTimer::singleShot(0, &dialog, [&] {
+        typeInto(displayName(dialog), QStringLiteral("left"));
+        selectRow(dialog, QStringLiteral("Beta"));
+        setChecked(dialog, QStringLiteral("Epsilon"), false);
+        typeInto(displayName(dialog), QStringLiteral("dropped"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialog.run());
+    const QByteArray document = dialog.displayData();
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"left\""));
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Beta"), QStringLiteral("alias")), QStringLiteral("\"b\""));
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Epsilon"), QStringLiteral("selected")), QStringLiteral("false"));
+
+    // A second run starts from the state the first one left.
+    QTimer::singleShot(0, &dialog, [&] { button(dialog, QDialogButtonBox::Ok)->click(); });
+    EXPECT_TRUE(dialog.run());
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Beta"), QStringLiteral("alias")), QStringLiteral("\"b\""));
+    EXPECT_EQ(savedAssays(dialog), names({"Alpha", "Beta"}));
+}

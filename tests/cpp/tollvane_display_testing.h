@@ -1,0 +1,176 @@
+#pragma once
+
+// What the tests of TollvaneDisplay read and do through the dialog's widgets, found by their
+// object names, and through the models that its list shows.
+
+#include "dialogs/tollvane_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray &bytes, std::ostream *out)
+{
+    *out << '"' << bytes.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+namespace display_testing {
+
+template <typename Widget>
+Widget *child(const QWidget &dialog, const char *name)
+{
+    auto *widget = dialog.findChild<Widget *>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+inline QListView *listView(const QWidget &d) { return child<QListView>(d, "listView"); }
+inline QLineEdit *search(const QWidget &d) { return child<QLineEdit>(d, "lineEditSearch"); }
+inline QLineEdit *displayName(const QWidget &d) { return child<QLineEdit>(d, "lineEditDisplayName"); }
+inline QLineEdit *uncertainty(const QWidget &d) { return child<QLineEdit>(d, "lineEditUncertainty"); }
+inline QLabel *assayNameLabel(const QWidget &d) { return child<QLabel>(d, "assayNameLabel"); }
+
+inline QSortFilterProxyModel *proxy(const QWidget &d)
+{
+    return qobject_cast<QSortFilterProxyModel *>(listView(d)->model());
+}
+
+inline QStandardItemModel *model(const QWidget &d)
+{
+    return qobject_cast<QStandardItemModel *>(proxy(d)->sourceModel());
+}
+
+inline QPushButton *button(const QWidget &d, QDialogButtonBox::StandardButton which)
+{
+    return child<QDialogButtonBox>(d, "buttonBox")->button(which);
+}
+
+inline QStandardItem *itemOf(const QWidget &d, const QString &assay)
+{
+    QStandardItemModel *m = model(d);
+    for (int row = 0; row < m->rowCount(); ++row)
+        if (m->item(row)->data(Qt::UserRole).toString() == assay)
+            return m->item(row);
+    ADD_FAILURE() << "no assay " << assay.toStdString();
+    return nullptr;
+}
+
+// The list row that shows `assay`; invalid while the search hides it.
+inline QModelIndex rowOf(const QWidget &d, const QString &assay)
+{
+    return proxy(d)->mapFromSource(itemOf(d, assay)->index());
+}
+
+// Rows in list order (what the search shows), by assay name.
+inline QStringList listedAssays(const QWidget &d)
+{
+    QStringList names;
+    for (int row = 0; row < proxy(d)->rowCount(); ++row)
+        names.append(proxy(d)->index(row, 0).data(Qt::UserRole).toString());
+    return names;
+}
+
+inline QStringList selectedAssays(const QWidget &d)
+{
+    QStringList names;
+    for (const QModelIndex &index : listView(d)->selectionModel()->selectedRows(0))
+        names.append(index.data(Qt::UserRole).toString());
+    return names;
+}
+
+inline QStringList checkedAssays(const QWidget &d)
+{
+    QStringList names;
+    QStandardItemModel *m = model(d);
+    for (int row = 0; row < m->rowCount(); ++row)
+        if (m->item(row)->checkState() == Qt::Checked)
+            names.append(m->item(row)->data(Qt::UserRole).toString());
+    return names;
+}
+
+// The assay whose settings the editor shows: the label's tooltip carries its full name.
+inline QString shownAssay(const QWidget &d)
+{
+    return assayNameLabel(d)->toolTip();
+}
+
+// A check box change as the list's delegate makes it: through the list's own model when the row
+// is shown, on the assay's item when the search hides it.
+inline void setChecked(const QWidget &d, const QString &assay, bool checked)
+{
+    const QVariant state = int(checked ? Qt::Checked : Qt::Unchecked);
+    const QModelIndex row = rowOf(d, assay);
+    if (row.isValid())
+        proxy(d)->setData(row, state, Qt::CheckStateRole);
+    else
+        itemOf(d, assay)->setData(state, Qt::CheckStateRole);
+}
+
+inline void selectRow(const QWidget &d, const QString &assay)
+{
+    listView(d)->selectionModel()->select(rowOf(d, assay), QItemSelectionModel::ClearAndSelect);
+}
+
+inline void typeInto(QLineEdit *field, const QString &text)
+{
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+// The editor's values in one comparable line.
+inline QString editorState(const QWidget &d)
+{
+    return QStringLiteral("name=%1 alias=%2 uncertainty=%3 count=%4 values=%5 %6")
+        .arg(shownAssay(d), displayName(d)->text(), uncertainty(d)->text())
+        .arg(child<QCheckBox>(d, "cbDisplayCount")->isChecked())
+        .arg(child<QCheckBox>(d, "cbDisplayValues")->isChecked())
+        .arg(child<QRadioButton>(d, "rbgeometric")->isChecked() ? QStringLiteral("geometric")
+                                                                 : QStringLiteral("arithmetic"));
+}
+
+// The written member text of one key of one assay in the document, e.g. 0.30000001192092896.
+inline QString writtenValue(const QByteArray &document, const QString &assay, const QString &key)
+{
+    const QString text = QString::fromUtf8(document);
+    const QRegularExpression block(QStringLiteral("\n    \"%1\": \\{\n(.*?)\n    \\}").arg(QRegularExpression::escape(assay)),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QString members = block.match(text).captured(1);
+    const QRegularExpression member(QStringLiteral("\"%1\": ([^,\n]*)").arg(QRegularExpression::escape(key)));
+    const QRegularExpressionMatch match = member.match(members);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("<absent>");
+}
+
+// Every dialog of a test is gone by its end.
+class DisplayTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
+};
+
+} // namespace display_testing
