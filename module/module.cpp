@@ -9,6 +9,7 @@ namespace morvath::python_wrapper {
 PYBIND11_MODULE(TollvaneWidgets, module)
 {
     bindings::initProgressDialog(module);
+    bindings::initTollvaneDisplay(module);
     bindings::initTollvaneSelection(module);
 }
 

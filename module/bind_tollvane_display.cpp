@@ -1,0 +1,37 @@
+#include "module/bindings.h"
+
+#include "dialogs/tollvane_display.h"
+#include "module/call_adapters.h"
+#include "module/constructed_instance.h"
+#include "module/dialog_factory.h"
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+TOLLVANE_REFUSE_UNCONSTRUCTED(TollvaneDisplay)
+
+namespace morvath::python_wrapper {
+
+template TOLLVANE_EXPORT std::string
+returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>(TollvaneDisplay &);
+
+} // namespace morvath::python_wrapper
+
+namespace py = pybind11;
+
+void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
+{
+    py::class_<TollvaneDisplay>(module, "TollvaneDisplay")
+        .def(py::init(&newDialog<TollvaneDisplay>))
+        .def("run", &TollvaneDisplay::run)
+        // str arrives as UTF-8, bytes and bytearray as they are; the JSON reader gets the bytes.
+        .def("setDisplayData",
+             [](TollvaneDisplay &self, const std::string &display_data) {
+                 self.setDisplayData(QByteArray::fromStdString(display_data));
+             })
+        .def("displayData", &returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>)
+        .def("delete", [](const TollvaneDisplay &) {
+            py::print("TollvaneDisplay::delete function is no longer necessary");
+        });
+}
