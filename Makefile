@@ -7,7 +7,7 @@ PYTHON := $(VENV)/bin/python
 HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench clean
+.PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
 
 all: build
 
@@ -41,6 +41,18 @@ test-asan: bootstrap
 	$(MAKE) --no-print-directory build BUILD=$(ASAN_BUILD) CMAKE_FLAGS="-DTOLLVANE_SANITIZE=ON -DTOLLVANE_BUILD_BENCHMARKS=OFF"
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $$(nproc)
 	$(SANITIZER_ENV) $(ASAN_BUILD)/tollvane-host -m pytest
+
+# Each libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/seeds/ and the corpus that
+# earlier runs left in build-fuzz/corpus/.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_display_document fuzz_selection_items
+fuzz: bootstrap
+	@scripts/bootstrap.sh scripts/debian-packages-fuzz.txt
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
+		-DTOLLVANE_FUZZ=ON -DTOLLVANE_BUILD_TESTS=OFF -DTOLLVANE_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: build
 	@scripts/demo.sh $(BUILD)
