@@ -29,8 +29,7 @@ const QString FactorKey = QStringLiteral("factor");
 // for the loop (a check state never changes which rows the filter accepts, so the proxy emits
 // nothing else) and the list is repainted once afterwards; the model's itemChanged, the
 // selection model and the slots run exactly as without the hold.
-void setEveryCheckState(QStandardItemModel *model, QSortFilterProxyModel *proxy, QListView *view,
-                        Qt::CheckState state)
+void setEveryCheckState(QStandardItemModel *model, QSortFilterProxyModel *proxy, QListView *view, Qt::CheckState state)
 {
     {
         const QSignalBlocker quietProxy(proxy);

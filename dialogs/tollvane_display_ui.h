@@ -162,9 +162,12 @@ public:
     {
         dialog->setWindowTitle(QCoreApplication::translate("TollvaneDisplay", "Tollvane Data", nullptr));
         label->setText(QCoreApplication::translate("TollvaneDisplay", "Available assays", nullptr));
-        lineEditSearch->setToolTip(QCoreApplication::translate("TollvaneDisplay", "Enter text to search assay list", nullptr));
-        lineEditSearch->setPlaceholderText(QCoreApplication::translate("TollvaneDisplay", "Type here to search assay list", nullptr));
-        selectButton->setToolTip(QCoreApplication::translate("TollvaneDisplay", "Select all available assays", nullptr));
+        lineEditSearch->setToolTip(
+            QCoreApplication::translate("TollvaneDisplay", "Enter text to search assay list", nullptr));
+        lineEditSearch->setPlaceholderText(
+            QCoreApplication::translate("TollvaneDisplay", "Type here to search assay list", nullptr));
+        selectButton->setToolTip(
+            QCoreApplication::translate("TollvaneDisplay", "Select all available assays", nullptr));
         selectButton->setText(QCoreApplication::translate("TollvaneDisplay", "Select all", nullptr));
         clearButton->setToolTip(QCoreApplication::translate("TollvaneDisplay", "Clear all selections", nullptr));
         clearButton->setText(QCoreApplication::translate("TollvaneDisplay", "Clear", nullptr));
@@ -182,8 +185,8 @@ public:
         assayNameLabel->setText(QCoreApplication::translate("TollvaneDisplay", "TextLabel", nullptr));
         cbDisplayCount->setText(QCoreApplication::translate(
             "TollvaneDisplay", "Display count (n) of all individual values in separate column", nullptr));
-        cbDisplayValues->setText(
-            QCoreApplication::translate("TollvaneDisplay", "Display all individual values in separate column", nullptr));
+        cbDisplayValues->setText(QCoreApplication::translate(
+            "TollvaneDisplay", "Display all individual values in separate column", nullptr));
         groupBox_2->setTitle(QCoreApplication::translate("TollvaneDisplay", "Aggregation:", nullptr));
         rbArithmetic->setToolTip(QCoreApplication::translate(
             "TollvaneDisplay", "Calculate the arithmetic mean of all values when aggregating data", nullptr));

@@ -31,7 +31,6 @@ void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
                  self.setDisplayData(QByteArray::fromStdString(display_data));
              })
         .def("displayData", &returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>)
-        .def("delete", [](const TollvaneDisplay &) {
-            py::print("TollvaneDisplay::delete function is no longer necessary");
-        });
+        .def("delete",
+             [](const TollvaneDisplay &) { py::print("TollvaneDisplay::delete function is no longer necessary"); });
 }

@@ -39,20 +39,34 @@ TEST_F(DisplayTest, setupUiCreatesTheTwentyEightObjectsInOrder)
     Ui_TollvaneDisplay ui;
     ui.setupUi(&dialog);
     const std::vector<std::pair<const void *, const char *>> objects = {
-        {ui.verticalLayout_3, "verticalLayout_3"}, {ui.horizontalLayout_2, "horizontalLayout_2"},
-        {ui.label, "label"}, {ui.lineEditSearch, "lineEditSearch"},
-        {ui.horizontalLayout_3, "horizontalLayout_3"}, {ui.listView, "listView"},
-        {ui.verticalLayout_2, "verticalLayout_2"}, {ui.selectButton, "selectButton"},
-        {ui.clearButton, "clearButton"}, {ui.verticalSpacer, nullptr},
-        {ui.groupBox, "groupBox"}, {ui.horizontalLayout, "horizontalLayout"},
-        {ui.verticalLayout_4, "verticalLayout_4"}, {ui.gridLayout, "gridLayout"},
-        {ui.label_2, "label_2"}, {ui.label_3, "label_3"},
-        {ui.lineEditDisplayName, "lineEditDisplayName"}, {ui.label_4, "label_4"},
-        {ui.lineEditUncertainty, "lineEditUncertainty"}, {ui.assayNameLabel, "assayNameLabel"},
-        {ui.cbDisplayCount, "cbDisplayCount"}, {ui.cbDisplayValues, "cbDisplayValues"},
-        {ui.groupBox_2, "groupBox_2"}, {ui.verticalLayout, "verticalLayout"},
-        {ui.rbArithmetic, "rbArithmetic"}, {ui.rbgeometric, "rbgeometric"},
-        {ui.verticalSpacer_2, nullptr}, {ui.buttonBox, "buttonBox"},
+        {ui.verticalLayout_3, "verticalLayout_3"},
+        {ui.horizontalLayout_2, "horizontalLayout_2"},
+        {ui.label, "label"},
+        {ui.lineEditSearch, "lineEditSearch"},
+        {ui.horizontalLayout_3, "horizontalLayout_3"},
+        {ui.listView, "listView"},
+        {ui.verticalLayout_2, "verticalLayout_2"},
+        {ui.selectButton, "selectButton"},
+        {ui.clearButton, "clearButton"},
+        {ui.verticalSpacer, nullptr},
+        {ui.groupBox, "groupBox"},
+        {ui.horizontalLayout, "horizontalLayout"},
+        {ui.verticalLayout_4, "verticalLayout_4"},
+        {ui.gridLayout, "gridLayout"},
+        {ui.label_2, "label_2"},
+        {ui.label_3, "label_3"},
+        {ui.lineEditDisplayName, "lineEditDisplayName"},
+        {ui.label_4, "label_4"},
+        {ui.lineEditUncertainty, "lineEditUncertainty"},
+        {ui.assayNameLabel, "assayNameLabel"},
+        {ui.cbDisplayCount, "cbDisplayCount"},
+        {ui.cbDisplayValues, "cbDisplayValues"},
+        {ui.groupBox_2, "groupBox_2"},
+        {ui.verticalLayout, "verticalLayout"},
+        {ui.rbArithmetic, "rbArithmetic"},
+        {ui.rbgeometric, "rbgeometric"},
+        {ui.verticalSpacer_2, nullptr},
+        {ui.buttonBox, "buttonBox"},
     };
     // The members are declared in this order, one pointer each.
     static_assert(sizeof(Ui_TollvaneDisplay) == 28 * sizeof(void *));
@@ -61,7 +75,8 @@ TEST_F(DisplayTest, setupUiCreatesTheTwentyEightObjectsInOrder)
         EXPECT_EQ(members[i], objects[i].first) << "member " << i;
     for (const auto &[object, name] : objects) {
         if (name) {
-            EXPECT_EQ(static_cast<const void *>(dialog.findChild<QObject *>(QString::fromLatin1(name))), object) << name;
+            EXPECT_EQ(static_cast<const void *>(dialog.findChild<QObject *>(QString::fromLatin1(name))), object)
+                << name;
         }
     }
 
@@ -79,15 +94,19 @@ TEST_F(DisplayTest, boxesHoldTheirEntriesInOrderAndTheGridLeavesColumnOneEmpty)
 {
     TollvaneDisplay dialog;
     EXPECT_EQ(entriesOf(dialog, "verticalLayout_3"),
-              (QStringList{QStringLiteral("horizontalLayout_2"), QStringLiteral("horizontalLayout_3"), QStringLiteral("groupBox"),
-                           QStringLiteral("buttonBox")}));
-    EXPECT_EQ(entriesOf(dialog, "horizontalLayout_2"), (QStringList{QStringLiteral("label"), QStringLiteral("lineEditSearch")}));
-    EXPECT_EQ(entriesOf(dialog, "horizontalLayout_3"), (QStringList{QStringLiteral("listView"), QStringLiteral("verticalLayout_2")}));
+              (QStringList{QStringLiteral("horizontalLayout_2"), QStringLiteral("horizontalLayout_3"),
+                           QStringLiteral("groupBox"), QStringLiteral("buttonBox")}));
+    EXPECT_EQ(entriesOf(dialog, "horizontalLayout_2"),
+              (QStringList{QStringLiteral("label"), QStringLiteral("lineEditSearch")}));
+    EXPECT_EQ(entriesOf(dialog, "horizontalLayout_3"),
+              (QStringList{QStringLiteral("listView"), QStringLiteral("verticalLayout_2")}));
     EXPECT_EQ(entriesOf(dialog, "verticalLayout_2"),
               (QStringList{QStringLiteral("selectButton"), QStringLiteral("clearButton"), QStringLiteral("<spacer>")}));
-    EXPECT_EQ(entriesOf(dialog, "horizontalLayout"), (QStringList{QStringLiteral("verticalLayout_4"), QStringLiteral("groupBox_2")}));
+    EXPECT_EQ(entriesOf(dialog, "horizontalLayout"),
+              (QStringList{QStringLiteral("verticalLayout_4"), QStringLiteral("groupBox_2")}));
     EXPECT_EQ(entriesOf(dialog, "verticalLayout_4"),
-              (QStringList{QStringLiteral("gridLayout"), QStringLiteral("cbDisplayCount"), QStringLiteral("cbDisplayValues")}));
+              (QStringList{QStringLiteral("gridLayout"), QStringLiteral("cbDisplayCount"),
+                           QStringLiteral("cbDisplayValues")}));
     EXPECT_EQ(entriesOf(dialog, "verticalLayout"),
               (QStringList{QStringLiteral("rbArithmetic"), QStringLiteral("rbgeometric"), QStringLiteral("<spacer>")}));
 
@@ -96,11 +115,17 @@ TEST_F(DisplayTest, boxesHoldTheirEntriesInOrderAndTheGridLeavesColumnOneEmpty)
     for (int i = 0; i < grid->count(); ++i) {
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-        cells.append(QStringLiteral("%1@%2,%3/%4x%5").arg(nameOf(grid->itemAt(i))).arg(row).arg(column).arg(rowSpan).arg(columnSpan));
+        cells.append(QStringLiteral("%1@%2,%3/%4x%5")
+                         .arg(nameOf(grid->itemAt(i)))
+                         .arg(row)
+                         .arg(column)
+                         .arg(rowSpan)
+                         .arg(columnSpan));
     }
-    EXPECT_EQ(cells, (QStringList{QStringLiteral("label_2@1,0/1x1"), QStringLiteral("label_3@2,0/1x1"),
-                                  QStringLiteral("lineEditDisplayName@1,2/1x1"), QStringLiteral("label_4@0,0/1x1"),
-                                  QStringLiteral("lineEditUncertainty@2,2/1x1"), QStringLiteral("assayNameLabel@0,2/1x1")}));
+    EXPECT_EQ(cells,
+              (QStringList{QStringLiteral("label_2@1,0/1x1"), QStringLiteral("label_3@2,0/1x1"),
+                           QStringLiteral("lineEditDisplayName@1,2/1x1"), QStringLiteral("label_4@0,0/1x1"),
+                           QStringLiteral("lineEditUncertainty@2,2/1x1"), QStringLiteral("assayNameLabel@0,2/1x1")}));
 }
 
 TEST_F(DisplayTest, widgetSettingsAreThoseOfTheForm)
@@ -168,23 +193,19 @@ TEST_P(DisplayTexts, retranslateUiSetsTheText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayTexts,
     ::testing::Values(
-        TextCase{"TollvaneDisplay", "windowTitle", "Tollvane Data"},
-        TextCase{"label", "text", "Available assays"},
+        TextCase{"TollvaneDisplay", "windowTitle", "Tollvane Data"}, TextCase{"label", "text", "Available assays"},
         TextCase{"lineEditSearch", "toolTip", "Enter text to search assay list"},
         TextCase{"lineEditSearch", "placeholderText", "Type here to search assay list"},
         TextCase{"selectButton", "toolTip", "Select all available assays"},
-        TextCase{"selectButton", "text", "Select all"},
-        TextCase{"clearButton", "toolTip", "Clear all selections"},
-        TextCase{"clearButton", "text", "Clear"},
-        TextCase{"groupBox", "title", "Details:"},
-        TextCase{"label_2", "text", "Display name:"},
-        TextCase{"label_3", "text", "Default uncertainty:"},
+        TextCase{"selectButton", "text", "Select all"}, TextCase{"clearButton", "toolTip", "Clear all selections"},
+        TextCase{"clearButton", "text", "Clear"}, TextCase{"groupBox", "title", "Details:"},
+        TextCase{"label_2", "text", "Display name:"}, TextCase{"label_3", "text", "Default uncertainty:"},
         TextCase{"lineEditDisplayName", "toolTip", "Specify the column name for Pellmark to use for this assay"},
         TextCase{"label_4", "text", "Assay name:"},
         TextCase{"lineEditUncertainty", "toolTip",
-                 "Specify a value to use for uncertainty when there are insufficient data to calculate a standard deviation"},
-        TextCase{"lineEditUncertainty", "placeholderText", "0.0"},
-        TextCase{"assayNameLabel", "text", "TextLabel"},
+                 "Specify a value to use for uncertainty when there are insufficient data to calculate a standard "
+                 "deviation"},
+        TextCase{"lineEditUncertainty", "placeholderText", "0.0"}, TextCase{"assayNameLabel", "text", "TextLabel"},
         TextCase{"cbDisplayCount", "text", "Display count (n) of all individual values in separate column"},
         TextCase{"cbDisplayValues", "text", "Display all individual values in separate column"},
         TextCase{"groupBox_2", "title", "Aggregation:"},
@@ -201,12 +222,14 @@ TEST_F(DisplayTest, tabMovesFocusInCreationOrder)
     TollvaneDisplay dialog;
     QStringList order;
     for (QWidget *w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() &&
+            !w->objectName().startsWith(QLatin1String("qt_")))
             order.append(w->objectName());
-    EXPECT_EQ(order, (QStringList{QStringLiteral("lineEditSearch"), QStringLiteral("listView"), QStringLiteral("selectButton"),
-                                  QStringLiteral("clearButton"), QStringLiteral("lineEditDisplayName"),
-                                  QStringLiteral("lineEditUncertainty"), QStringLiteral("cbDisplayCount"),
-                                  QStringLiteral("cbDisplayValues"), QStringLiteral("rbArithmetic"), QStringLiteral("rbgeometric")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("lineEditSearch"), QStringLiteral("listView"),
+                                  QStringLiteral("selectButton"), QStringLiteral("clearButton"),
+                                  QStringLiteral("lineEditDisplayName"), QStringLiteral("lineEditUncertainty"),
+                                  QStringLiteral("cbDisplayCount"), QStringLiteral("cbDisplayValues"),
+                                  QStringLiteral("rbArithmetic"), QStringLiteral("rbgeometric")}));
 }
 
 TEST_F(DisplayTest, okRunsTheAcceptOverrideAndCancelRejectsWithoutSaving)
@@ -218,14 +241,16 @@ TEST_F(DisplayTest, okRunsTheAcceptOverrideAndCancelRejectsWithoutSaving)
     typeInto(displayName(dialog), QStringLiteral("typed"));
     button(dialog, QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")), QStringLiteral("\"stored\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")),
+              QStringLiteral("\"stored\""));
     EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("tag")), QStringLiteral("1"));
 
     dialog.show();
     typeInto(displayName(dialog), QStringLiteral("typed"));
     button(dialog, QDialogButtonBox::Ok)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")), QStringLiteral("\"typed\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")),
+              QStringLiteral("\"typed\""));
 
     dialog.show();
     dialog.close();

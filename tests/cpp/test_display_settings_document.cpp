@@ -102,21 +102,21 @@ TEST_P(DisplayBadInput, textThatIsNotAJsonObjectEmptiesTheDialog)
     EXPECT_EQ(dialog.displayData(), EmptyDocument) << "no assay is current, so OK stores nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayBadInput,
-    ::testing::Values(BadInputCase{"syntaxError", R"({"IC50": {"alias": "x"})"},
-                      BadInputCase{"emptyText", ""},
-                      BadInputCase{"array", R"([{"IC50": {}}])"},
-                      BadInputCase{"number", "42"},
-                      BadInputCase{"invalidUtf8InAName", "{\"\xff\": {}}"}),
-    [](const ::testing::TestParamInfo<BadInputCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayBadInput,
+                         ::testing::Values(BadInputCase{"syntaxError", R"({"IC50": {"alias": "x"})"},
+                                           BadInputCase{"emptyText", ""}, BadInputCase{"array", R"([{"IC50": {}}])"},
+                                           BadInputCase{"number", "42"},
+                                           BadInputCase{"invalidUtf8InAName", "{\"\xff\": {}}"}),
+                         [](const ::testing::TestParamInfo<BadInputCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DisplayTest, memberThatIsNotAnObjectIsListedCheckedAndWrittenAsAnObject)
 {
     TollvaneDisplay dialog;
     dialog.setDisplayData(R"({"A": 5, "B": [1, 2], "C": "text", "D": null})");
-    EXPECT_EQ(checkedAssays(dialog), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                                  QStringLiteral("D")}));
+    EXPECT_EQ(checkedAssays(dialog),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
     EXPECT_EQ(editorState(dialog), QStringLiteral("name=A alias= uncertainty=0 count=0 values=0 arithmetic"));
     clickOk(dialog);
     EXPECT_EQ(dialog.displayData(), QByteArray(R"({
@@ -145,12 +145,15 @@ TEST_F(DisplayTest, namesDifferingInCaseAreTwoAssaysInCodeUnitOrder)
 {
     TollvaneDisplay dialog;
     dialog.setDisplayData(R"({"alpha": {"alias": "lower"}, "Zeta": {}, "Alpha": {"alias": "upper"}})");
-    EXPECT_EQ(listedAssays(dialog), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta"), QStringLiteral("alpha")}));
+    EXPECT_EQ(listedAssays(dialog),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta"), QStringLiteral("alpha")}));
     EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("upper"));
     selectRow(dialog, QStringLiteral("alpha"));
     EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("lower"));
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("alpha"), QStringLiteral("alias")), QStringLiteral("\"lower\""));
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"upper\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("alpha"), QStringLiteral("alias")),
+              QStringLiteral("\"lower\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")),
+              QStringLiteral("\"upper\""));
 }
 
 TEST_F(DisplayTest, emptyNameIsListedFirstAndNeverSaved)
@@ -249,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UncertaintyCase{"quarterIsExactInAFloat", "0.25", nullptr, "0.25", "0.25", "0.25"},
         UncertaintyCase{"threeTenthsIsWrittenAsItsFloat", "0.3", nullptr, "0.3", "0.30000001192092896", "0.3"},
-        UncertaintyCase{"nineDigitsShowAsSixAndStoreTheSix", "0.123456789", nullptr, "0.123457", "0.12345699965953827", "0.123457"},
+        UncertaintyCase{"nineDigitsShowAsSixAndStoreTheSix", "0.123456789", nullptr, "0.123457", "0.12345699965953827",
+                        "0.123457"},
         UncertaintyCase{"oneAndAHalfMillionShowsInExponentForm", "1500000", nullptr, "1.5e+06", "1500000", "1.5e+06"},
         UncertaintyCase{"smallValueShowsInExponentForm", "0.00001", nullptr, "1e-05", "9.999999747378752e-06", "1e-05"},
         UncertaintyCase{"absentKeyShowsZero", {}, nullptr, "0", "0", "0"},

@@ -75,7 +75,10 @@ private:
 QString expectedMessage(const char *verb, const TollvaneDisplay &dialog)
 {
     // The debug stream's automatic spacing puts a space between the parts.
-    return QStringLiteral("debug default: %1:  %2 ,  %3").arg(QString::fromLatin1(verb)).arg(dialog.width()).arg(displayName(dialog)->width());
+    return QStringLiteral("debug default: %1:  %2 ,  %3")
+        .arg(QString::fromLatin1(verb))
+        .arg(dialog.width())
+        .arg(displayName(dialog)->width());
 }
 
 } // namespace
@@ -191,8 +194,10 @@ TEST_F(DisplayTest, switchingAssaysStoresTheEditsOfTheOneLeft)
     typeInto(uncertainty(dialog), QStringLiteral("0.5"));
     selectRow(dialog, QStringLiteral("Epsilon"));
     const QByteArray document = dialog.displayData();
-    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"Alpha column\""));
-    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("default_uncertainty")), QStringLiteral("0.5"));
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("alias")),
+              QStringLiteral("\"Alpha column\""));
+    EXPECT_EQ(writtenValue(document, QStringLiteral("Alpha"), QStringLiteral("default_uncertainty")),
+              QStringLiteral("0.5"));
     EXPECT_EQ(editorState(dialog), QStringLiteral("name=Epsilon alias=e uncertainty=0 count=0 values=0 arithmetic"));
 }
 
@@ -208,7 +213,8 @@ TEST_F(DisplayTest, emptySelectionKeepsTheLastAssayCurrentForLaterSaves)
     EXPECT_EQ(savedAssays(dialog), names({"Alpha"})) << "the clearing is a selection change";
     typeInto(displayName(dialog), QStringLiteral("still Alpha"));
     button(dialog, QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"still Alpha\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")),
+              QStringLiteral("\"still Alpha\""));
     EXPECT_EQ(savedAssays(dialog), names({"Alpha"}));
 }
 
@@ -249,15 +255,15 @@ TEST_P(DisplaySelectAll, checksEveryAssayAndLeavesTheLastNewlyCheckedOneSelected
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplaySelectAll,
-    ::testing::Values(
-        SelectAllCase{"noSearch", QString(), names({"Gamma"}), QStringLiteral("Gamma"), names({"Alpha", "Beta", "Delta"})},
-        // "E" hides Alpha and Gamma: checking Gamma, hidden, only clears the selection, which saves
-        // Delta; Delta stays current and shown.
-        SelectAllCase{"searchHidesTheLastNewlyChecked", QStringLiteral("E"), QStringList(), QStringLiteral("Delta"),
-                      names({"Alpha", "Beta", "Delta"})},
-        // "ma" shows Gamma only: Beta and Delta are checked hidden, Gamma is selected.
-        SelectAllCase{"searchShowsOnlyTheLastNewlyChecked", QStringLiteral("ma"), names({"Gamma"}), QStringLiteral("Gamma"),
-                      names({"Alpha"})}),
+    ::testing::Values(SelectAllCase{"noSearch", QString(), names({"Gamma"}), QStringLiteral("Gamma"),
+                                    names({"Alpha", "Beta", "Delta"})},
+                      // "E" hides Alpha and Gamma: checking Gamma, hidden, only clears the selection, which saves
+                      // Delta; Delta stays current and shown.
+                      SelectAllCase{"searchHidesTheLastNewlyChecked", QStringLiteral("E"), QStringList(),
+                                    QStringLiteral("Delta"), names({"Alpha", "Beta", "Delta"})},
+                      // "ma" shows Gamma only: Beta and Delta are checked hidden, Gamma is selected.
+                      SelectAllCase{"searchShowsOnlyTheLastNewlyChecked", QStringLiteral("ma"), names({"Gamma"}),
+                                    QStringLiteral("Gamma"), names({"Alpha"})}),
     [](const ::testing::TestParamInfo<SelectAllCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, selectAllWithEverythingCheckedChangesNeitherSelectionNorEditor)
@@ -296,7 +302,8 @@ TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEdit
     EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed"));
     EXPECT_TRUE(savedAssays(dialog).isEmpty());
     button(dialog, QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"typed\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")),
+              QStringLiteral("\"typed\""));
 }
 
 // Searching only hides rows: no save, no other current assay, no editor reload, no check change,
@@ -304,7 +311,7 @@ TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEdit
 struct QuietSearchCase
 {
     const char *name;
-    QString before;    // search text while the selection is made
+    QString before;     // search text while the selection is made
     const char *select; // the assay selected before the change
     QString after;      // the new search text
     QStringList selectedAfter;
@@ -384,7 +391,8 @@ TEST_F(DisplayTest, hidingAClickedRowMovesNothingToANeighbour)
     EXPECT_EQ(editorState(dialog), editorBefore);
 
     button(dialog, QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Beta"), QStringLiteral("alias")), QStringLiteral("\"unsaved\""))
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Beta"), QStringLiteral("alias")),
+              QStringLiteral("\"unsaved\""))
         << "Beta stayed current";
 }
 
@@ -395,7 +403,8 @@ TEST_F(DisplayTest, clickedRowThatStaysShownKeepsSelectionAndCurrentIndex)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QListView *list = listView(dialog);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowOf(dialog, QStringLiteral("Gamma"))).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(rowOf(dialog, QStringLiteral("Gamma"))).center());
     search(dialog)->setText(QStringLiteral("m")); // Gamma only: every row above it goes
     EXPECT_EQ(selectedAssays(dialog), names({"Gamma"}));
     EXPECT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Gamma"));
@@ -503,7 +512,8 @@ TEST_F(DisplayTest, runReturnsTrueAfterOkWithTheEditorSaved)
         button(dialog, QDialogButtonBox::Ok)->click();
     });
     EXPECT_TRUE(dialog.run());
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")), QStringLiteral("\"from run\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")),
+              QStringLiteral("\"from run\""));
 }
 
 TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
@@ -526,6 +536,7 @@ TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
     // A second run starts from the state the first one left.
     QTimer::singleShot(0, &dialog, [&] { button(dialog, QDialogButtonBox::Ok)->click(); });
     EXPECT_TRUE(dialog.run());
-    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Beta"), QStringLiteral("alias")), QStringLiteral("\"b\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Beta"), QStringLiteral("alias")),
+              QStringLiteral("\"b\""));
     EXPECT_EQ(savedAssays(dialog), names({"Alpha", "Beta"}));
 }

@@ -42,19 +42,33 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 
 namespace display_testing {
 
-template <typename Widget>
-Widget *child(const QWidget &dialog, const char *name)
+template <typename Widget> Widget *child(const QWidget &dialog, const char *name)
 {
     auto *widget = dialog.findChild<Widget *>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-inline QListView *listView(const QWidget &d) { return child<QListView>(d, "listView"); }
-inline QLineEdit *search(const QWidget &d) { return child<QLineEdit>(d, "lineEditSearch"); }
-inline QLineEdit *displayName(const QWidget &d) { return child<QLineEdit>(d, "lineEditDisplayName"); }
-inline QLineEdit *uncertainty(const QWidget &d) { return child<QLineEdit>(d, "lineEditUncertainty"); }
-inline QLabel *assayNameLabel(const QWidget &d) { return child<QLabel>(d, "assayNameLabel"); }
+inline QListView *listView(const QWidget &d)
+{
+    return child<QListView>(d, "listView");
+}
+inline QLineEdit *search(const QWidget &d)
+{
+    return child<QLineEdit>(d, "lineEditSearch");
+}
+inline QLineEdit *displayName(const QWidget &d)
+{
+    return child<QLineEdit>(d, "lineEditDisplayName");
+}
+inline QLineEdit *uncertainty(const QWidget &d)
+{
+    return child<QLineEdit>(d, "lineEditUncertainty");
+}
+inline QLabel *assayNameLabel(const QWidget &d)
+{
+    return child<QLabel>(d, "assayNameLabel");
+}
 
 inline QSortFilterProxyModel *proxy(const QWidget &d)
 {
@@ -151,15 +165,16 @@ inline QString editorState(const QWidget &d)
         .arg(child<QCheckBox>(d, "cbDisplayCount")->isChecked())
         .arg(child<QCheckBox>(d, "cbDisplayValues")->isChecked())
         .arg(child<QRadioButton>(d, "rbgeometric")->isChecked() ? QStringLiteral("geometric")
-                                                                 : QStringLiteral("arithmetic"));
+                                                                : QStringLiteral("arithmetic"));
 }
 
 // The written member text of one key of one assay in the document, e.g. 0.30000001192092896.
 inline QString writtenValue(const QByteArray &document, const QString &assay, const QString &key)
 {
     const QString text = QString::fromUtf8(document);
-    const QRegularExpression block(QStringLiteral("\n    \"%1\": \\{\n(.*?)\n    \\}").arg(QRegularExpression::escape(assay)),
-                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression block(
+        QStringLiteral("\n    \"%1\": \\{\n(.*?)\n    \\}").arg(QRegularExpression::escape(assay)),
+        QRegularExpression::DotMatchesEverythingOption);
     const QString members = block.match(text).captured(1);
     const QRegularExpression member(QStringLiteral("\"%1\": ([^,\n]*)").arg(QRegularExpression::escape(key)));
     const QRegularExpressionMatch match = member.match(members);
