@@ -26,10 +26,11 @@ def main(out_dir):
         shots.append(path)
 
     try:
-        # Library selection: the tree has the focus on its first group; Space checks it (and so
-        # all its libraries), then one library of the next group is checked too.
+        # Library selection: the tree has the focus on its first group (ADME); Space checks it
+        # and so all its libraries, then the first library of the next group, then the whole
+        # group "Kinase panels", 16 rows further down.
         window = display.wait_window("Select Tollvane Libraries")
-        display.key("space", *["Down"] * 8, "space")
+        display.key("space", *["Down"] * 8, "space", *["Down"] * 16, "space")
         shoot(window, "selection")
         display.key("Return")
 
