@@ -1,6 +1,6 @@
 # The two commands a newcomer needs:
 #   make demo   installs what is missing, builds, and runs examples/demo.py in the host
-#   make test   installs what is missing, builds, and runs every test
+#   make test   installs what is missing, builds, and runs every test (and a short fuzzing run)
 BUILD ?= build
 VENV := .venv
 PYTHON := $(VENV)/bin/python
@@ -24,6 +24,7 @@ build: configure
 
 test: build
 	$(MAKE) --no-print-directory test-cpp test-python
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 test-cpp:
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
