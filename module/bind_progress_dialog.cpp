@@ -3,6 +3,7 @@
 #include "dialogs/progress_dialog.h"
 #include "module/call_adapters.h"
 #include "module/constructed_instance.h"
+#include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
 
 #include <pybind11/pybind11.h>
@@ -32,5 +33,7 @@ void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
         .def_property("modal", &QWidget::isModal, &QDialog::setModal)
         .def("show", &QWidget::show)
         .def("hide", &QWidget::hide)
-        .def("delete", [](const ProgressDialog &) { py::print("ProgressDialog::delete function is no longer necessary"); });
+        .def("delete", [](const ProgressDialog &) {
+            printDeprecationNotice("ProgressDialog::delete function is no longer necessary");
+        });
 }

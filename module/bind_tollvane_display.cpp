@@ -3,6 +3,7 @@
 #include "dialogs/tollvane_display.h"
 #include "module/call_adapters.h"
 #include "module/constructed_instance.h"
+#include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
 
 #include <pybind11/pybind11.h>
@@ -31,6 +32,7 @@ void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
                  self.setDisplayData(QByteArray::fromStdString(display_data));
              })
         .def("displayData", &returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>)
-        .def("delete",
-             [](const TollvaneDisplay &) { py::print("TollvaneDisplay::delete function is no longer necessary"); });
+        .def("delete", [](const TollvaneDisplay &) {
+            printDeprecationNotice("TollvaneDisplay::delete function is no longer necessary");
+        });
 }

@@ -3,6 +3,7 @@
 #include "dialogs/tollvane_selection.h"
 #include "module/call_adapters.h"
 #include "module/constructed_instance.h"
+#include "module/deprecation_notice.h"
 #include "module/conversions.h"
 #include "module/dialog_factory.h"
 
@@ -44,6 +45,6 @@ void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &modul
         .def("selectedItems", [](TollvaneSelection &self) { return toStdStringList(self.selectedItems()); })
         .def("aggregationMode", &returnAsStdString<&TollvaneSelection::aggregationMode, TollvaneSelection>)
         .def("delete", [](const TollvaneSelection &) {
-            py::print("TollvaneSelection::delete function is no longer necessary");
+            printDeprecationNotice("TollvaneSelection::delete function is no longer necessary");
         });
 }

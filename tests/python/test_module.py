@@ -182,3 +182,10 @@ def test_instance_made_without_init_is_refused_not_crashed(name):
             bare.modal
     cls.__init__(bare)
     assert STILL_WORKS[name][0](bare) == STILL_WORKS[name][1]
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_delete_writes_nothing_when_sys_stdout_is_none(name, monkeypatch):
+    dialog = getattr(TollvaneWidgets, name)()
+    monkeypatch.setattr(sys, "stdout", None)
+    assert dialog.delete() is None
