@@ -8,6 +8,7 @@ HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
 .PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
+.PHONY: stubs
 
 all: build
 
@@ -57,6 +58,10 @@ fuzz: bootstrap
 
 demo: build
 	@scripts/demo.sh $(BUILD)
+
+# The committed type stubs, regenerated from the built library (the tests check they match).
+stubs: build
+	$(PYTHON) scripts/stubs.py $(BUILD)/libTollvaneWidgets.so TollvaneWidgets.pyi
 
 # Benchmarks: medians of repeated runs into $(BUILD)/bench/results.json, then a table of ratios
 # of each action of ours against its bare Qt twin.

@@ -7,8 +7,12 @@ Run it with `make demo`, or directly: build/tollvane-host examples/demo.py
 
 import json
 import time
+from typing import Any
 
 import TollvaneWidgets
+
+# The display settings document: each assay's name and its settings.
+Settings = dict[str, dict[str, Any]]
 
 LIBRARIES = {
     "Kinase panels": ["KP-001 EGFR/HER2", "KP-002 CDK family", "KP-003 JAK/STAT", "KP-004 Aurora",
@@ -35,7 +39,7 @@ ASSAYS = {
              "Kinetic solubility pH 7.4", "LogD pH 7.4"],
     "Safety pharmacology": ["HepG2 CC50", "Ames TA98", "Micronucleus MEC"],
 }
-PREVIOUS_SETTINGS = {
+PREVIOUS_SETTINGS: Settings = {
     "EGFR IC50": {"alias": "pIC50 EGFR", "default_uncertainty": 0.3, "factor": True},
     "hERG patch clamp IC50": {"alias": "hERG", "default_uncertainty": 0.5, "include_count": True,
                               "factor": True},
@@ -49,7 +53,7 @@ PREVIOUS_SETTINGS = {
 }
 
 
-def choose_libraries():
+def choose_libraries() -> tuple[list[str] | None, str | None]:
     selection = TollvaneWidgets.TollvaneSelection()
     selection.setAvailableItems(LIBRARIES)
     if not selection.run():
@@ -57,13 +61,13 @@ def choose_libraries():
     return selection.selectedItems(), selection.aggregationMode()
 
 
-def run_query(libraries):
+def run_query(libraries: list[str]) -> Settings:
     """Simulates a slow query, one batch per library; stops early when the user cancels."""
     group_of = {lib: group for group, libs in LIBRARIES.items() for lib in libs}
     progress = TollvaneWidgets.ProgressDialog()
     progress.setWindowTitle("Querying Tollvane")
     progress.show()
-    found = {}
+    found: Settings = {}
     for done, library in enumerate(libraries):
         progress.setMessage(f"Fetching {library} ({done + 1} of {len(libraries)})")
         for _ in range(10):  # the work of one batch, with the dialog kept responsive
@@ -80,15 +84,16 @@ def run_query(libraries):
     return found
 
 
-def choose_assays(assays):
+def choose_assays(assays: Settings) -> Settings | None:
     display = TollvaneWidgets.TollvaneDisplay()
     display.setDisplayData(json.dumps(assays))
     if not display.run():
         return None
-    return json.loads(display.displayData())
+    settings: Settings = json.loads(display.displayData())
+    return settings
 
 
-def main():
+def main() -> None:
     libraries, level = choose_libraries()
     if libraries is None:
         print("library selection cancelled")

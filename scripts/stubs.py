@@ -1,0 +1,77 @@
+"""Writes the type stubs of TollvaneWidgets from the built library with pybind11-stubgen.
+
+    python scripts/stubs.py LIBRARY OUTPUT      e.g. build/libTollvaneWidgets.so TollvaneWidgets.pyi
+
+Run it with a plain Python 3.13 that has pybind11-stubgen (the project's .venv/bin/python).
+Importing the library creates no dialog, so it needs no QApplication.
+"""
+
+import importlib.machinery
+import importlib.util
+import pathlib
+import re
+import sys
+import tempfile
+
+import pybind11_stubgen
+
+MODULE = "TollvaneWidgets"
+
+# pybind11 names the arguments of a binding without py::arg "arg0", "arg1", ... and accepts them
+# by position only; pybind11-stubgen prints them as ordinary parameters.
+UNNAMED_ARGUMENT = re.compile(r"arg\d+:")
+SIGNATURE = re.compile(r"^(?P<head>\s*def \w+\()(?P<params>.*)(?P<tail>\) -> .*:)$")
+
+
+def import_library(path):
+    """Imports the library file as TollvaneWidgets, which the standard finder cannot do: it only
+    finds files named after the module."""
+    loader = importlib.machinery.ExtensionFileLoader(MODULE, str(path))
+    spec = importlib.util.spec_from_file_location(MODULE, str(path), loader=loader)
+    module = importlib.util.module_from_spec(spec)
+    sys.modules[MODULE] = module
+    spec.loader.exec_module(module)
+
+
+def split_parameters(params):
+    """The parameters of a signature, split at the commas that are outside brackets."""
+    parts, depth, start = [], 0, 0
+    for index, char in enumerate(params):
+        if char in "[(":
+            depth += 1
+        elif char in "])":
+            depth -= 1
+        elif char == "," and depth == 0:
+            parts.append(params[start:index].strip())
+            start = index + 1
+    parts.append(params[start:].strip())
+    return [part for part in parts if part]
+
+
+def mark_positional_only(line):
+    """Adds "/" after the last unnamed argument of a def line, so that the stub refuses keyword
+    calls as the module does."""
+    match = SIGNATURE.match(line)
+    if not match:
+        return line
+    params = split_parameters(match["params"])
+    unnamed = [i for i, param in enumerate(params) if UNNAMED_ARGUMENT.match(param)]
+    if not unnamed or "/" in params:
+        return line
+    params.insert(unnamed[-1] + 1, "/")
+    return f"{match['head']}{', '.join(params)}{match['tail']}"
+
+
+def main(library, output):
+    import_library(library)
+    with tempfile.TemporaryDirectory() as out_dir:
+        pybind11_stubgen.main(["--exit-code", "--output-dir", out_dir, MODULE])
+        text = pathlib.Path(out_dir, f"{MODULE}.pyi").read_text()
+    lines = [mark_positional_only(line) for line in text.splitlines()]
+    pathlib.Path(output).write_text("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]))
