@@ -8,7 +8,7 @@ HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
 .PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
-.PHONY: stubs
+.PHONY: stubs translations
 
 all: build
 
@@ -62,6 +62,14 @@ demo: build
 # The committed type stubs, regenerated from the built library (the tests check they match).
 stubs: build
 	$(PYTHON) scripts/stubs.py $(BUILD)/libTollvaneWidgets.so TollvaneWidgets.pyi
+
+# The translation template and the German translation, brought up to date with the dialogs'
+# texts by lupdate; translations/german.py fills in the German texts. The build compiles the .qm.
+LUPDATE := /usr/lib/qt6/bin/lupdate
+translations: bootstrap
+	$(LUPDATE) -silent -no-obsolete -locations relative dialogs \
+		-ts translations/TollvaneWidgets.ts translations/TollvaneWidgets_de.ts
+	$(PYTHON) translations/german.py translations/TollvaneWidgets_de.ts
 
 # Benchmarks: medians of repeated runs into $(BUILD)/bench/results.json, then a table of ratios
 # of each action of ours against its bare Qt twin.

@@ -10,11 +10,16 @@
 //
 // For tests, TOLLVANE_HOST_DISMISS_MODAL=accept (or reject) answers every modal dialog as soon
 // as it is shown, so that a script can run dialogs without a person.
+//
+// TOLLVANE_HOST_TRANSLATIONS=FILE.qm installs that translation (such as the German one the build
+// leaves in translations/TollvaneWidgets_de.qm) before the script runs, as the desktop
+// application installs the user's language; a file that does not load ends the host at once.
 #include <Python.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +117,17 @@ int main(int argc, char **argv)
         ModalDismisser dismisser(dismiss == "accept" ? "accept" : "reject");
         if (!dismiss.isEmpty())
             app.installEventFilter(&dismisser);
+
+        QTranslator translator;
+        const QString translations = qEnvironmentVariable("TOLLVANE_HOST_TRANSLATIONS");
+        if (!translations.isEmpty()) {
+            if (!translator.load(translations)) {
+                std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n",
+                             qPrintable(translations));
+                return 1;
+            }
+            app.installTranslator(&translator);
+        }
 
         PyConfig config;
         PyConfig_InitPythonConfig(&config);
