@@ -3,15 +3,23 @@ import os
 import pytest
 
 import desktop
+from sanitizer import loaded_sanitizer_runtimes
 
 
 @pytest.fixture(scope="session")
-def xdisplay():
-    """A virtual X server shared by the tests that need real windows and real input."""
+def _xserver():
     process, display = desktop.start_xvfb()
     yield display
     process.terminate()
     process.wait(timeout=10)
+
+
+@pytest.fixture
+def xdisplay(_xserver):
+    """A virtual X server shared by the tests that need real windows and real input. Hosts that
+    a test started and left running are ended when it finishes."""
+    yield _xserver
+    _xserver.end_runs()
 
 
 class _CapturedStdout:
@@ -32,19 +40,13 @@ def stdout_capture(capsys):
     return _CapturedStdout(capsys)
 
 
-def _loaded_sanitizer_runtimes():
-    with open("/proc/self/maps") as maps:
-        paths = {line.split()[-1] for line in maps if "/lib" in line}
-    return sorted(p for p in paths if "/libasan.so" in p or "/libubsan.so" in p)
-
-
 @pytest.fixture
 def foreign_process_env():
     """Environment for another program that loads the library (a plain Python): in a sanitizer
     build the library needs the sanitizer runtime loaded first, and that program's own leaks at
     exit are not ours to report."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    runtimes = _loaded_sanitizer_runtimes()
+    runtimes = loaded_sanitizer_runtimes()
     if runtimes:
         env["LD_PRELOAD"] = " ".join(runtimes)
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"

@@ -47,6 +47,15 @@ class HostRun:
 class VirtualDisplay:
     def __init__(self, name):
         self.name = name
+        self.runs = []
+
+    def end_runs(self):
+        """Ends the hosts started on this display that are still running, and closes their pipes."""
+        for run in self.runs:
+            if run.process.poll() is None:
+                run.process.kill()
+            run.process.communicate()
+        self.runs.clear()
 
     def env(self):
         env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb")
@@ -65,7 +74,9 @@ class VirtualDisplay:
         """Starts the host on this display with a command line of its own."""
         process = subprocess.Popen([str(HOST), *args], env=self.env(), stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        return HostRun(process)
+        run = HostRun(process)
+        self.runs.append(run)
+        return run
 
     def has_window(self, title):
         """Whether a visible window titled exactly `title` exists now."""

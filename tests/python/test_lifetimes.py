@@ -9,6 +9,7 @@ import weakref
 import pytest
 
 import TollvaneWidgets
+from sanitizer import loaded_sanitizer_runtimes
 
 CLASSES = ["ProgressDialog", "TollvaneDisplay", "TollvaneSelection"]
 
@@ -52,6 +53,8 @@ CHURN = """
 """
 
 
+@pytest.mark.skipif(bool(loaded_sanitizer_runtimes()),
+                    reason="AddressSanitizer holds freed memory in quarantine; LeakSanitizer checks leaks instead")
 @pytest.mark.parametrize("name", CLASSES)
 def test_showing_and_dropping_ten_thousand_dialogs_grows_memory_by_less_than_2_mb(name):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TOLLVANE_HOST_DISMISS_MODAL="reject")
