@@ -8,7 +8,7 @@ HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
 .PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
-.PHONY: stubs translations
+.PHONY: stubs translations screenshots
 
 all: build
 
@@ -70,6 +70,10 @@ translations: bootstrap
 	$(LUPDATE) -silent -no-obsolete -locations relative dialogs \
 		-ts translations/TollvaneWidgets.ts translations/TollvaneWidgets_de.ts
 	$(PYTHON) translations/german.py translations/TollvaneWidgets_de.ts
+
+# A PNG of each dialog filled with the demo's data, rendered on a virtual X server.
+screenshots: build
+	TOLLVANE_HOST=$(abspath $(HOST)) $(PYTHON) scripts/screenshots.py docs/images
 
 # Benchmarks: medians of repeated runs into $(BUILD)/bench/results.json, then a table of ratios
 # of each action of ours against its bare Qt twin.
