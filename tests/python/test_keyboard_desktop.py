@@ -121,7 +121,6 @@ KNOWN_FOCUS_BUG = pytest.mark.xfail(
     "gives Cancel no keyboard focus, so only Escape reaches it")
 
 
-
 # Escape is tested in test_progress_dialog_desktop.py.
 @KNOWN_FOCUS_BUG
 def test_space_on_the_focused_cancel_button_cancels_the_ticking_progress_dialog(xdisplay):
