@@ -15,16 +15,25 @@ GOALS = {
     "DisplaySearchKeystroke": 1.2,
     "ProgressTick": 1.2,
 }
+# Memory of a dialog holding 100,000 items against the bare widgets holding them.
+MEMORY_GOAL = 1.5
 
 
-def medians(results):
-    """{(action, n, bare): real time in ms} from the median aggregates (or plain runs)."""
+def medians(results, memory=None):
+    """{(action, n, bare): real time in ms} from the median aggregates (or plain runs). Benchmarks
+    that report memory counters go into `memory` instead, as {(action, n, bare): counters}."""
     table = {}
     for entry in results["benchmarks"]:
         if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
             continue
         name = entry.get("run_name", entry["name"])
+        name = name.replace("/iterations:1", "")
         action, _, n = name.partition("/")
+        if "heap_MiB" in entry:
+            if memory is not None:
+                bare = action.endswith("_Bare")
+                memory[(action.removesuffix("_Bare"), n, bare)] = entry
+            continue
         bare = action.endswith("_Bare")
         action = action.removesuffix("_Bare")
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
@@ -33,8 +42,9 @@ def medians(results):
 
 
 def main(path):
+    memory = {}
     with open(path) as f:
-        table = medians(json.load(f))
+        table = medians(json.load(f), memory)
     rows = sorted({(a, n) for a, n, _ in table}, key=lambda k: (k[0], int(k[1] or 0)))
     print(f"{'action':<24} {'N':>7} {'ours ms':>10} {'bare ms':>10} {'ratio':>6} {'goal':>5}")
     failed = []
@@ -52,6 +62,16 @@ def main(path):
         small, large = table.get((action, "2000", False)), table.get((action, "20000", False))
         if small and large:
             print(f"{action} flatness: 20000 / 2000 = {large / small:.2f} (goal 1.5)")
+    for action, n in sorted({(a, n) for a, n, _ in memory}):
+        ours, bare = memory.get((action, n, False)), memory.get((action, n, True))
+        if ours and bare:
+            for counter in ("heap_MiB", "rss_MiB"):
+                ratio = ours[counter] / bare[counter]
+                mark = "" if ratio <= MEMORY_GOAL else "  over"
+                if mark:
+                    failed.append(f"{action}/{n} {counter}")
+                print(f"{action + ' ' + counter:<24} {n:>7} {ours[counter]:>8.1f}MiB {bare[counter]:>8.1f}MiB"
+                      f" {ratio:>6.2f} {MEMORY_GOAL:>5}{mark}")
     if failed:
         print("over the goal: " + ", ".join(failed))
 
