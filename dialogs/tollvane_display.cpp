@@ -7,11 +7,15 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
+#include <QJsonValue>
 #include <QList>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QStandardItemModel>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,23 +26,6 @@ const QString CountKey = QStringLiteral("include_count");
 const QString ValuesKey = QStringLiteral("include_values");
 const QString FactorKey = QStringLiteral("factor");
 
-// Select all and Clear: every row of the model, also those the search hides. Each change is
-// reported through itemChanged, so Select all selects each assay it checks, one after another.
-// QListView schedules a relayout of all rows on every dataChanged, and the next selection change
-// carries it out: one whole-list layout per assay. The proxy's own notifications are held back
-// for the loop (a check state never changes which rows the filter accepts, so the proxy emits
-// nothing else) and the list is repainted once afterwards; the model's itemChanged, the
-// selection model and the slots run exactly as without the hold.
-void setEveryCheckState(QStandardItemModel *model, QSortFilterProxyModel *proxy, QListView *view, Qt::CheckState state)
-{
-    {
-        const QSignalBlocker quietProxy(proxy);
-        for (int row = 0; row < model->rowCount(); ++row)
-            model->item(row, 0)->setData(static_cast<int>(state), Qt::CheckStateRole);
-    }
-    view->viewport()->update();
-}
-
 } // namespace
 
 TollvaneDisplay::TollvaneDisplay(QWidget *parent)
@@ -47,6 +34,8 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     , m_model(new QStandardItemModel(this))
     , m_proxyModel(new QSortFilterProxyModel(this))
     , m_filtering(false)
+    , m_checkingAll(false)
+    , m_nameLabelOutdated(false)
 {
     ui->setupUi(this);
 
@@ -75,6 +64,10 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
         m_filtering = false;
     });
 
+    // Every row is one line: a check box and a name in the list's font. With uniform sizes the
+    // view takes one row's size for all instead of measuring each row's text whenever it lays
+    // the list out (on every filter change) or locates a row (on every selection change).
+    ui->listView->setUniformItemSizes(true);
     ui->listView->setModel(m_proxyModel);
     connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TollvaneDisplay::selectionChangedSlot);
@@ -99,18 +92,29 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     // clearing may fire saves nothing.
     m_currentAssay.clear();
     m_model->clear();
-    m_displayData = QJsonDocument::fromJson(display_data).toVariant().toMap();
+    m_documentSettings = QJsonDocument::fromJson(display_data).object();
+    m_savedSettings.clear();
+
+    // One row per member in QString order, which is the order of the QVariantMap that
+    // QJsonDocument::toVariant gives; the reader already keeps its keys so, one per name.
+    QStringList names = m_documentSettings.keys();
+    if (!std::is_sorted(names.cbegin(), names.cend()))
+        std::sort(names.begin(), names.end());
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.
     QList<QStandardItem *> items;
-    items.reserve(m_displayData.size());
-    for (auto it = m_displayData.cbegin(); it != m_displayData.cend(); ++it) {
-        auto *item = new QStandardItem(it.key());
-        item->setData(it.key(), Qt::UserRole);
+    items.reserve(names.size());
+    for (const QString &name : std::as_const(names)) {
+        auto *item = new QStandardItem(name);
+        item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool selected = it.value().toMap().value(SelectedKey, true).toBool();
-        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+        // As QVariantMap::value(SelectedKey, true).toBool() on the member converted to a map: a
+        // member that is no object, or has no "selected", is checked.
+        const QJsonObject settings = m_documentSettings.value(name).toObject();
+        const auto selected = settings.constFind(SelectedKey);
+        const bool checked = selected == settings.constEnd() || selected->toVariant().toBool();
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
     m_model->invisibleRootItem()->appendRows(items);
@@ -121,15 +125,41 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 
 QByteArray TollvaneDisplay::displayData() const
 {
-    QVariantMap document;
+    // The document of the QVariantMap of every row's settings with "selected" set, built member
+    // by member: converting a map converts each of its values on its own, and a member the
+    // reader gave as an object comes back from toVariant and fromVariant as that same object,
+    // so only saved settings are converted.
+    QJsonObject document;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QStandardItem *item = m_model->item(row, 0);
         const QString name = item->data(Qt::UserRole).toString();
-        QVariantMap settings = m_displayData.value(name).toMap();
+        QJsonObject settings;
+        const auto saved = m_savedSettings.constFind(name);
+        if (saved != m_savedSettings.constEnd())
+            settings = QJsonObject::fromVariantMap(*saved);
+        else
+            settings = m_documentSettings.value(name).toObject();
         settings.insert(SelectedKey, item->checkState() == Qt::Checked);
         document.insert(name, settings);
     }
-    return QJsonDocument::fromVariant(document).toJson(QJsonDocument::Indented);
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+QVariantMap TollvaneDisplay::settingsOf(const QString &assay) const
+{
+    const auto saved = m_savedSettings.constFind(assay);
+    if (saved != m_savedSettings.constEnd())
+        return *saved;
+    // updateDisplay reads these five keys and no other, so only they are converted; a member
+    // that is no object converts to an empty map, as QVariant::toMap would give.
+    const QJsonObject settings = m_documentSettings.value(assay).toObject();
+    QVariantMap editorKeys;
+    for (const QString &key : {AliasKey, CountKey, ValuesKey, UncertaintyKey, FactorKey}) {
+        const auto value = settings.constFind(key);
+        if (value != settings.constEnd())
+            editorKeys.insert(key, value->toVariant());
+    }
+    return editorKeys;
 }
 
 void TollvaneDisplay::accept()
@@ -142,14 +172,14 @@ void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     qDebug() << "Resizing: " << width() << ", " << ui->lineEditDisplayName->width();
-    updateDisplay(m_displayData.value(m_currentAssay).toMap());
+    updateDisplay(settingsOf(m_currentAssay));
 }
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
-    updateDisplay(m_displayData.value(m_currentAssay).toMap());
+    updateDisplay(settingsOf(m_currentAssay));
 }
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
@@ -161,7 +191,7 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
     if (rows.isEmpty())
         return;
     m_currentAssay = rows.first().data(Qt::UserRole).toString();
-    updateDisplay(m_displayData.value(m_currentAssay).toMap());
+    updateDisplay(settingsOf(m_currentAssay));
 }
 
 void TollvaneDisplay::saveDisplayData()
@@ -174,17 +204,44 @@ void TollvaneDisplay::saveDisplayData()
     settings.insert(ValuesKey, ui->cbDisplayValues->isChecked());
     settings.insert(UncertaintyKey, ui->lineEditUncertainty->text().toFloat());
     settings.insert(FactorKey, ui->rbgeometric->isChecked());
-    m_displayData.insert(m_currentAssay, settings);
+    m_savedSettings.insert(m_currentAssay, settings);
 }
 
 void TollvaneDisplay::clearSelectionSlot()
 {
-    setEveryCheckState(m_model, m_proxyModel, ui->listView, Qt::Unchecked);
+    setEveryCheckState(Qt::Unchecked);
 }
 
 void TollvaneDisplay::selectAllSlot()
 {
-    setEveryCheckState(m_model, m_proxyModel, ui->listView, Qt::Checked);
+    setEveryCheckState(Qt::Checked);
+}
+
+// Each change is reported through itemChanged, so Select all selects each assay it checks, one
+// after another, and each selection change saves the editor and loads the next assay into it.
+// QListView schedules a relayout of all rows on every dataChanged, and the next selection change
+// carries it out: one whole-list layout per assay. The proxy's own notifications are held back
+// for the loop (a check state never changes which rows the filter accepts, so the proxy emits
+// nothing else) and the list is repainted once afterwards; the model's itemChanged, the
+// selection model and the slots run exactly as without the hold. Only painting and the name
+// label, which no save reads, are left to the end.
+void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
+{
+    m_checkingAll = true;
+    // With its updates off, the list skips locating the rows of each selection change to
+    // repaint them; turning them on again repaints it whole.
+    ui->listView->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker quietProxy(m_proxyModel);
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            m_model->item(row, 0)->setData(static_cast<int>(state), Qt::CheckStateRole);
+    }
+    ui->listView->setUpdatesEnabled(true);
+    m_checkingAll = false;
+    if (m_nameLabelOutdated) {
+        m_nameLabelOutdated = false;
+        showAssayName();
+    }
 }
 
 void TollvaneDisplay::selectOnCheck(QStandardItem *item)
@@ -196,11 +253,19 @@ void TollvaneDisplay::selectOnCheck(QStandardItem *item)
                                            QItemSelectionModel::ClearAndSelect);
 }
 
-void TollvaneDisplay::updateDisplay(const QVariantMap &settings)
+void TollvaneDisplay::showAssayName()
 {
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
+}
+
+void TollvaneDisplay::updateDisplay(const QVariantMap &settings)
+{
+    if (m_checkingAll)
+        m_nameLabelOutdated = true;
+    else
+        showAssayName();
     ui->lineEditDisplayName->setText(settings.value(AliasKey).toString());
     // C-locale %g: six significant digits, trailing zeros dropped.
     const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();

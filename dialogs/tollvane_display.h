@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -45,7 +47,7 @@ protected Q_SLOTS:
 private Q_SLOTS:
     // Saves the assay shown until now and shows the newly selected one, if any.
     void selectionChangedSlot(const QItemSelection &before, const QItemSelection &after);
-    // Writes the editor's values into m_displayData under m_currentAssay (none while it is empty).
+    // Stores the editor's values as m_currentAssay's saved settings (none while it is empty).
     void saveDisplayData();
     void clearSelectionSlot();
     void selectAllSlot();
@@ -55,13 +57,30 @@ private Q_SLOTS:
 private:
     // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
     void updateDisplay(const QVariantMap &settings);
+    // The assay name label: m_currentAssay elided to the label's width, in full as its tooltip.
+    void showAssayName();
+    // One assay's settings as the editor takes them: as saved, else the editor's keys as the
+    // document gave them (converted as QJsonDocument::toVariant converts), else empty.
+    QVariantMap settingsOf(const QString &assay) const;
+    // Select all and Clear: every row of the model, also those the search hides.
+    void setEveryCheckState(Qt::CheckState state);
 
     Ui_TollvaneDisplay *ui;
-    QVariantMap m_displayData;
+    // The display settings of every assay, held in two parts: the document's own members as
+    // parsed, and the settings saveDisplayData stored, which take their place. Kept in JSON form,
+    // the unsaved majority costs what the parsed document costs and is written back without
+    // conversion.
+    QJsonObject m_documentSettings;
+    QHash<QString, QVariantMap> m_savedSettings;
     QString m_currentAssay;
     QStandardItemModel *m_model;
     QSortFilterProxyModel *m_proxyModel;
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
     bool m_filtering;
+    // Set while Select all or Clear runs: the assay name label, which nothing reads back, is
+    // filled once when the loop ends instead of for every assay that becomes current on the way;
+    // m_nameLabelOutdated says that a fill is owed.
+    bool m_checkingAll;
+    bool m_nameLabelOutdated;
 };
