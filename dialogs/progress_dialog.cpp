@@ -16,6 +16,9 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     ui->setupUi(this);
     // Cancel is the only button shown; OK stays in the box, hidden.
     ui->buttonBox->button(QDialogButtonBox::Ok)->setVisible(false);
+    // A dialog that is shown and ticked, never exec'd, gets no focus widget when its window is
+    // activated, so Space and Return would reach nothing; Cancel takes the focus from the start.
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setFocus();
 }
 
 ProgressDialog::~ProgressDialog()

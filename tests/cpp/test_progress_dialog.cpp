@@ -181,3 +181,14 @@ TEST_F(ProgressDialogTest, tickOnHiddenDialogUpdatesLabelAndRunsEvents)
     EXPECT_TRUE(delivered);
     EXPECT_EQ(labelOf(dialog)->text(), QStringLiteral("TextLabel."));
 }
+
+TEST_F(ProgressDialogTest, cancelHasTheKeyboardFocusOnceTheWindowIsActive)
+{
+    ProgressDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), buttonOf(dialog, QDialogButtonBox::Cancel));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(dialog.cancelled());
+}

@@ -116,13 +116,7 @@ PROGRESS = """
     print("cancelled", d.cancelled())
 """
 
-KNOWN_FOCUS_BUG = pytest.mark.xfail(
-    strict=True, reason="shown with show() and ticked from a script's loop, the progress dialog "
-    "gives Cancel no keyboard focus, so only Escape reaches it")
-
-
 # Escape is tested in test_progress_dialog_desktop.py.
-@KNOWN_FOCUS_BUG
 def test_space_on_the_focused_cancel_button_cancels_the_ticking_progress_dialog(xdisplay):
     run = xdisplay.start(PROGRESS)
     xdisplay.wait_window("Query Progress")
