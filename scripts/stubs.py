@@ -27,10 +27,10 @@ def import_library(path):
     """Imports the library file as TollvaneWidgets, which the standard finder cannot do: it only
     finds files named after the module."""
     loader = importlib.machinery.ExtensionFileLoader(MODULE, str(path))
-    spec = importlib.util.spec_from_file_location(MODULE, str(path), loader=loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_file_location(MODULE, str(path), loader=loader)
+    module = importlib.util.module_from_spec(module_spec)
     sys.modules[MODULE] = module
-    spec.loader.exec_module(module)
+    module_spec.loader.exec_module(module)
 
 
 def split_parameters(params):

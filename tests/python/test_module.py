@@ -113,9 +113,9 @@ LOAD = """
 import importlib.machinery, importlib.util, sys
 path = sys.argv[1]
 loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-spec = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
+module_spec = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
 try:
-    importlib.util.module_from_spec(spec)
+    importlib.util.module_from_spec(module_spec)
 except ImportError as error:
     print("ImportError:", error)
     print("VERSION:", sys.version)
