@@ -1,3 +1,4 @@
+#include "bench_fixtures.h"
 #include "dialogs/tollvane_display.h"
 
 #include <benchmark/benchmark.h>
@@ -18,49 +19,9 @@
 
 namespace {
 
-const QString SelectedKey = QStringLiteral("selected");
-
-// A display settings document of N assays, all checked or all unchecked, each with settings the
-// editor shows and one key of the script's own.
-QByteArray assays(int n, bool selected)
-{
-    QJsonObject document;
-    for (int i = 0; i < n; ++i) {
-        QJsonObject settings;
-        settings.insert(QStringLiteral("alias"), QStringLiteral("Column %1").arg(i));
-        settings.insert(QStringLiteral("default_uncertainty"), 0.25);
-        settings.insert(QStringLiteral("include_count"), i % 2 == 0);
-        settings.insert(QStringLiteral("factor"), i % 3 == 0);
-        settings.insert(QStringLiteral("source"), QStringLiteral("lab %1").arg(i % 7));
-        settings.insert(SelectedKey, selected);
-        document.insert(QStringLiteral("Assay %1").arg(i, 6, 10, QLatin1Char('0')), settings);
-    }
-    return QJsonDocument(document).toJson(QJsonDocument::Compact);
-}
-
-// The dialog writes a debug message on every show and resize; while a benchmark runs they are
-// formatted as always but not printed, so that the table stays readable.
-class QuietDebug
-{
-public:
-    QuietDebug() { s_previous = qInstallMessageHandler(&QuietDebug::handle); }
-    ~QuietDebug() { qInstallMessageHandler(s_previous); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type != QtDebugMsg)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
-void showAndWait(QWidget &widget)
-{
-    widget.show();
-    (void)QTest::qWaitForWindowExposed(&widget);
-    QCoreApplication::processEvents();
-}
+using bench::assays;
+using bench::SelectedKey;
+using bench::showAndWait;
 
 // The bare twin's widgets: a search field filtering a list of checkable items, QListView over a
 // QSortFilterProxyModel over a QStandardItemModel, at their defaults, in a shown dialog of the
@@ -95,16 +56,7 @@ struct BareList
     {
         model->clear();
         document = QJsonDocument::fromJson(text).object();
-        QList<QStandardItem *> items;
-        items.reserve(document.size());
-        for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
-            auto *item = new QStandardItem(it.key());
-            item->setData(it.key(), Qt::UserRole);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(it.value().toObject().value(SelectedKey).toBool(true) ? Qt::Checked : Qt::Unchecked);
-            items.append(item);
-        }
-        model->invisibleRootItem()->appendRows(items);
+        bench::appendAssayItems(*model, document);
         if (model->rowCount() > 0)
             list->selectionModel()->select(proxy->index(0, 0), QItemSelectionModel::Select);
     }
@@ -138,7 +90,6 @@ std::unique_ptr<TollvaneDisplay> shownDisplay(const QByteArray &document)
 
 void DisplaySetData(benchmark::State &state)
 {
-    const QuietDebug quiet;
     const QByteArray document = assays(int(state.range(0)), true);
     for (auto _ : state) {
         state.PauseTiming();
@@ -156,7 +107,6 @@ void DisplaySetData(benchmark::State &state)
 // The same visible change: the document parsed, the list filled, its first row selected.
 void DisplaySetData_Bare(benchmark::State &state)
 {
-    const QuietDebug quiet;
     const QByteArray document = assays(int(state.range(0)), true);
     for (auto _ : state) {
         state.PauseTiming();
@@ -172,7 +122,6 @@ void DisplaySetData_Bare(benchmark::State &state)
 
 void DisplayData(benchmark::State &state)
 {
-    const QuietDebug quiet;
     auto dialog = shownDisplay(assays(int(state.range(0)), true));
     for (auto _ : state) {
         benchmark::DoNotOptimize(dialog->displayData());
@@ -183,7 +132,6 @@ void DisplayData(benchmark::State &state)
 // The same document: the parsed settings with each item's check state, written out indented.
 void DisplayData_Bare(benchmark::State &state)
 {
-    const QuietDebug quiet;
     BareList bare;
     bare.fill(assays(int(state.range(0)), true));
     QCoreApplication::processEvents();
@@ -196,7 +144,6 @@ void DisplayData_Bare(benchmark::State &state)
 // Select all over N unchecked assays, refilled before each click.
 void DisplaySelectAll(benchmark::State &state)
 {
-    const QuietDebug quiet;
     const QByteArray document = assays(int(state.range(0)), false);
     auto dialog = shownDisplay(document);
     QPushButton *selectAll = child<QPushButton>(*dialog, "selectButton");
@@ -213,7 +160,6 @@ void DisplaySelectAll(benchmark::State &state)
 // The same visible change: every box checked, the last assay the only selected row.
 void DisplaySelectAll_Bare(benchmark::State &state)
 {
-    const QuietDebug quiet;
     const QByteArray document = assays(int(state.range(0)), false);
     BareList bare;
     for (auto _ : state) {
@@ -241,7 +187,6 @@ void typeAndClear(QLineEdit *search)
 
 void DisplaySearchKeystroke(benchmark::State &state)
 {
-    const QuietDebug quiet;
     auto dialog = shownDisplay(assays(int(state.range(0)), true));
     QLineEdit *search = child<QLineEdit>(*dialog, "lineEditSearch");
     for (auto _ : state)
@@ -250,7 +195,6 @@ void DisplaySearchKeystroke(benchmark::State &state)
 
 void DisplaySearchKeystroke_Bare(benchmark::State &state)
 {
-    const QuietDebug quiet;
     BareList bare;
     bare.fill(assays(int(state.range(0)), true));
     QCoreApplication::processEvents();

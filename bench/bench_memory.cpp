@@ -3,6 +3,7 @@
 // added to the heap in use (malloc's count, which earlier benchmarks cannot blur) and to the
 // resident set (freed pages that malloc keeps are reused, so run one at a time for the RSS).
 
+#include "bench_fixtures.h"
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
 
@@ -16,7 +17,6 @@
 #include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,34 +29,9 @@
 
 namespace {
 
-const QString SelectedKey = QStringLiteral("selected");
-
-QByteArray assays(int n)
-{
-    QJsonObject document;
-    for (int i = 0; i < n; ++i) {
-        QJsonObject settings;
-        settings.insert(QStringLiteral("alias"), QStringLiteral("Column %1").arg(i));
-        settings.insert(QStringLiteral("default_uncertainty"), 0.25);
-        settings.insert(QStringLiteral("include_count"), i % 2 == 0);
-        settings.insert(QStringLiteral("factor"), i % 3 == 0);
-        settings.insert(QStringLiteral("source"), QStringLiteral("lab %1").arg(i % 7));
-        document.insert(QStringLiteral("Assay %1").arg(i, 6, 10, QLatin1Char('0')), settings);
-    }
-    return QJsonDocument(document).toJson(QJsonDocument::Compact);
-}
-
-QVariantMap libraries(int n, int groups = 20)
-{
-    QVariantMap map;
-    for (int g = 0; g < groups; ++g) {
-        QVariantList names;
-        for (int i = g; i < n; i += groups)
-            names.append(QStringLiteral("Library %1").arg(i));
-        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
-    }
-    return map;
-}
+using bench::assays;
+using bench::libraries;
+using bench::showAndWait;
 
 double residentBytes()
 {
@@ -73,13 +48,6 @@ double heapBytes()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd);
-}
-
-void showAndWait(QWidget &widget)
-{
-    widget.show();
-    (void)QTest::qWaitForWindowExposed(&widget);
-    QCoreApplication::processEvents();
 }
 
 // Builds the widgets once, shown, and reports what they added while they are alive.
@@ -130,15 +98,7 @@ void DisplayMemory_Bare(benchmark::State &state)
         proxy->setSourceModel(model);
         list->setModel(proxy);
         bare->document = QJsonDocument::fromJson(text).object();
-        QList<QStandardItem *> items;
-        for (auto it = bare->document.constBegin(); it != bare->document.constEnd(); ++it) {
-            auto *item = new QStandardItem(it.key());
-            item->setData(it.key(), Qt::UserRole);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(it.value().toObject().value(SelectedKey).toBool(true) ? Qt::Checked : Qt::Unchecked);
-            items.append(item);
-        }
-        model->invisibleRootItem()->appendRows(items);
+        bench::appendAssayItems(*model, bare->document);
         list->selectionModel()->select(proxy->index(0, 0), QItemSelectionModel::Select);
         bare->resize(793, 796);
         showAndWait(*bare);
@@ -166,17 +126,7 @@ void SelectionMemory_Bare(benchmark::State &state)
         auto *tree = new QTreeWidget(dialog.get());
         (new QVBoxLayout(dialog.get()))->addWidget(tree);
         tree->setHeaderHidden(true);
-        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
-            auto *group = new QTreeWidgetItem(QStringList(entry.key()));
-            for (const QVariant &name : entry.value().toList()) {
-                auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
-                item->setCheckState(0, Qt::Unchecked);
-                item->setData(0, Qt::UserRole, QStringLiteral("Library"));
-            }
-            group->setCheckState(0, Qt::Unchecked);
-            tree->addTopLevelItem(group);
-            tree->expandItem(group);
-        }
+        bench::fillLibraryTree(*tree, map);
         dialog->resize(400, 300);
         showAndWait(*dialog);
         return dialog;

@@ -1,10 +1,10 @@
+#include "bench_fixtures.h"
 #include "dialogs/tollvane_selection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -12,27 +12,8 @@
 
 namespace {
 
-constexpr int Groups = 20;
-
-// N libraries spread over `groups` groups, as a script hands them in.
-QVariantMap libraries(int n, int groups = Groups)
-{
-    QVariantMap map;
-    for (int g = 0; g < groups; ++g) {
-        QVariantList names;
-        for (int i = g; i < n; i += groups)
-            names.append(QStringLiteral("Library %1").arg(i));
-        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
-    }
-    return map;
-}
-
-void showAndWait(QWidget &widget)
-{
-    widget.show();
-    (void)QTest::qWaitForWindowExposed(&widget);
-    QCoreApplication::processEvents();
-}
+using bench::libraries;
+using bench::showAndWait;
 
 // The bare twin's widget: a tree in a shown dialog, filled by the least Qt code.
 struct BareTree
@@ -49,20 +30,7 @@ struct BareTree
         showAndWait(dialog);
     }
 
-    void fill(const QVariantMap &map)
-    {
-        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
-            auto *group = new QTreeWidgetItem(QStringList(entry.key()));
-            for (const QVariant &name : entry.value().toList()) {
-                auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
-                item->setCheckState(0, Qt::Unchecked);
-                item->setData(0, Qt::UserRole, QStringLiteral("Library"));
-            }
-            group->setCheckState(0, Qt::Unchecked);
-            tree->addTopLevelItem(group);
-            tree->expandItem(group);
-        }
-    }
+    void fill(const QVariantMap &map) { bench::fillLibraryTree(*tree, map); }
 };
 
 std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)

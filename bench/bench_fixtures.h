@@ -1,0 +1,91 @@
+#pragma once
+
+// The data the benchmarks hand the dialogs, and the fill loops their bare twins share.
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardItemModel>
+#include <QString>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+namespace bench {
+
+inline const QString SelectedKey = QStringLiteral("selected");
+
+// N libraries spread over `groups` groups, as a script hands them in.
+inline QVariantMap libraries(int n, int groups = 20)
+{
+    QVariantMap map;
+    for (int g = 0; g < groups; ++g) {
+        QVariantList names;
+        for (int i = g; i < n; i += groups)
+            names.append(QStringLiteral("Library %1").arg(i));
+        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
+    }
+    return map;
+}
+
+// A display settings document of N assays, each with settings the editor shows and one key of the
+// script's own. Without `selected` the key is left out, as a script that never set it would.
+inline QByteArray assays(int n, std::optional<bool> selected = std::nullopt)
+{
+    QJsonObject document;
+    for (int i = 0; i < n; ++i) {
+        QJsonObject settings;
+        settings.insert(QStringLiteral("alias"), QStringLiteral("Column %1").arg(i));
+        settings.insert(QStringLiteral("default_uncertainty"), 0.25);
+        settings.insert(QStringLiteral("include_count"), i % 2 == 0);
+        settings.insert(QStringLiteral("factor"), i % 3 == 0);
+        settings.insert(QStringLiteral("source"), QStringLiteral("lab %1").arg(i % 7));
+        if (selected)
+            settings.insert(SelectedKey, *selected);
+        document.insert(QStringLiteral("Assay %1").arg(i, 6, 10, QLatin1Char('0')), settings);
+    }
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+inline void showAndWait(QWidget &widget)
+{
+    widget.show();
+    (void)QTest::qWaitForWindowExposed(&widget);
+    QCoreApplication::processEvents();
+}
+
+// The bare list: one checkable item per assay, named after it, checked unless it says otherwise.
+inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &document)
+{
+    QList<QStandardItem *> items;
+    items.reserve(document.size());
+    for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
+        auto *item = new QStandardItem(it.key());
+        item->setData(it.key(), Qt::UserRole);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(it.value().toObject().value(SelectedKey).toBool(true) ? Qt::Checked : Qt::Unchecked);
+        items.append(item);
+    }
+    model.invisibleRootItem()->appendRows(items);
+}
+
+// The bare tree: each group expanded with its libraries under it, all unchecked.
+inline void fillLibraryTree(QTreeWidget &tree, const QVariantMap &map)
+{
+    for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
+        auto *group = new QTreeWidgetItem(QStringList(entry.key()));
+        for (const QVariant &name : entry.value().toList()) {
+            auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
+            item->setCheckState(0, Qt::Unchecked);
+            item->setData(0, Qt::UserRole, QStringLiteral("Library"));
+        }
+        group->setCheckState(0, Qt::Unchecked);
+        tree.addTopLevelItem(group);
+        tree.expandItem(group);
+    }
+}
+
+} // namespace bench
