@@ -100,27 +100,3 @@ def test_keyboard_alone_completes_the_display_dialog(xdisplay, keys, expected):
     status, out, err = run.finish()
     assert status == 0, err
     assert [json.loads(line) for line in out.splitlines()] == [expected]
-
-
-# The script's own loop, as in examples/demo.py: the dialog is shown, not run, and only the
-# ticks let Qt handle the keys.
-PROGRESS = """
-    import TollvaneWidgets, time
-    d = TollvaneWidgets.ProgressDialog()
-    d.setMessage("Querying assays")
-    d.show()
-    deadline = time.monotonic() + 5
-    while not d.cancelled() and time.monotonic() < deadline:
-        d.tick()
-        time.sleep(0.01)
-    print("cancelled", d.cancelled())
-"""
-
-# Escape is tested in test_progress_dialog_desktop.py.
-def test_space_on_the_focused_cancel_button_cancels_the_ticking_progress_dialog(xdisplay):
-    run = xdisplay.start(PROGRESS)
-    xdisplay.wait_window("Query Progress")
-    xdisplay.key("space")
-    status, out, err = run.finish()
-    assert status == 0, err
-    assert out.splitlines() == ["cancelled True"]

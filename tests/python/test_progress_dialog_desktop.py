@@ -15,12 +15,14 @@ LOOP = """
 """
 
 
-@pytest.mark.parametrize("action", ["escape", "cancel_click"])
+@pytest.mark.parametrize("action", ["escape", "space_on_focused_cancel", "cancel_click"])
 def test_real_input_cancels_a_ticking_dialog(xdisplay, action):
     run = xdisplay.start(LOOP)
     window = xdisplay.wait_window("Query Progress")
     if action == "escape":
         xdisplay.key("Escape")
+    elif action == "space_on_focused_cancel":
+        xdisplay.key("space")
     else:
         # Cancel is the only visible button, at the right of the button box.
         _, _, width, height = xdisplay.geometry(window)
