@@ -35,7 +35,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     , m_proxyModel(new QSortFilterProxyModel(this))
     , m_filtering(false)
     , m_checkingAll(false)
-    , m_nameLabelOutdated(false)
+    , m_editorOutdated(false)
 {
     ui->setupUi(this);
 
@@ -198,12 +198,13 @@ void TollvaneDisplay::saveDisplayData()
 {
     if (m_currentAssay.isEmpty())
         return;
+    const EditorValues editor = m_editorOutdated ? m_pendingEditor : shownEditorValues();
     QVariantMap settings;
-    settings.insert(AliasKey, ui->lineEditDisplayName->text());
-    settings.insert(CountKey, ui->cbDisplayCount->isChecked());
-    settings.insert(ValuesKey, ui->cbDisplayValues->isChecked());
-    settings.insert(UncertaintyKey, ui->lineEditUncertainty->text().toFloat());
-    settings.insert(FactorKey, ui->rbgeometric->isChecked());
+    settings.insert(AliasKey, editor.alias);
+    settings.insert(CountKey, editor.count);
+    settings.insert(ValuesKey, editor.values);
+    settings.insert(UncertaintyKey, editor.uncertainty.toFloat());
+    settings.insert(FactorKey, editor.geometric);
     m_savedSettings.insert(m_currentAssay, settings);
 }
 
@@ -223,8 +224,9 @@ void TollvaneDisplay::selectAllSlot()
 // carries it out: one whole-list layout per assay. The proxy's own notifications are held back
 // for the loop (a check state never changes which rows the filter accepts, so the proxy emits
 // nothing else) and the list is repainted once afterwards; the model's itemChanged, the
-// selection model and the slots run exactly as without the hold. Only painting and the name
-// label, which no save reads, are left to the end.
+// selection model and the slots run exactly as without the hold. The editor's widgets only
+// matter to the user and to the saves, so the assays that become current on the way are loaded
+// into m_pendingEditor and saved from there, and the widgets get the last of them at the end.
 void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
 {
     m_checkingAll = true;
@@ -238,9 +240,9 @@ void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
     }
     ui->listView->setUpdatesEnabled(true);
     m_checkingAll = false;
-    if (m_nameLabelOutdated) {
-        m_nameLabelOutdated = false;
-        showAssayName();
+    if (m_editorOutdated) {
+        m_editorOutdated = false;
+        showInEditor(m_pendingEditor);
     }
 }
 
@@ -253,27 +255,54 @@ void TollvaneDisplay::selectOnCheck(QStandardItem *item)
                                            QItemSelectionModel::ClearAndSelect);
 }
 
-void TollvaneDisplay::showAssayName()
+TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap &settings) const
+{
+    EditorValues values;
+    // As the line edit keeps it: setText cuts a text at the field's maximum length.
+    values.alias = settings.value(AliasKey).toString().left(ui->lineEditDisplayName->maxLength());
+    // C-locale %g: six significant digits, trailing zeros dropped.
+    const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();
+    values.uncertainty = QStringLiteral("%1").arg(double(uncertainty), 0, 'g', -1);
+    values.count = settings.value(CountKey).toBool();
+    values.values = settings.value(ValuesKey).toBool();
+    values.geometric = settings.value(FactorKey).toBool();
+    return values;
+}
+
+TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
+{
+    EditorValues values;
+    values.alias = ui->lineEditDisplayName->text();
+    values.uncertainty = ui->lineEditUncertainty->text();
+    values.count = ui->cbDisplayCount->isChecked();
+    values.values = ui->cbDisplayValues->isChecked();
+    values.geometric = ui->rbgeometric->isChecked();
+    return values;
+}
+
+void TollvaneDisplay::showInEditor(const EditorValues &values)
 {
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
+    ui->lineEditDisplayName->setText(values.alias);
+    ui->lineEditUncertainty->setText(values.uncertainty);
+    ui->cbDisplayCount->setChecked(values.count);
+    ui->cbDisplayValues->setChecked(values.values);
+    // Only the chosen button is set; the pair's exclusivity clears the other.
+    if (values.geometric)
+        ui->rbgeometric->setChecked(true);
+    else
+        ui->rbArithmetic->setChecked(true);
 }
 
 void TollvaneDisplay::updateDisplay(const QVariantMap &settings)
 {
-    if (m_checkingAll)
-        m_nameLabelOutdated = true;
-    else
-        showAssayName();
-    ui->lineEditDisplayName->setText(settings.value(AliasKey).toString());
-    // C-locale %g: six significant digits, trailing zeros dropped.
-    const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();
-    ui->lineEditUncertainty->setText(QStringLiteral("%1").arg(double(uncertainty), 0, 'g', -1));
-    ui->cbDisplayCount->setChecked(settings.value(CountKey).toBool());
-    ui->cbDisplayValues->setChecked(settings.value(ValuesKey).toBool());
-    if (settings.value(FactorKey).toBool())
-        ui->rbgeometric->setChecked(true);
-    else
-        ui->rbArithmetic->setChecked(true);
+    const EditorValues values = editorValuesFor(settings);
+    if (m_checkingAll) {
+        m_pendingEditor = values;
+        m_editorOutdated = true;
+    } else {
+        showInEditor(values);
+    }
 }

@@ -57,8 +57,20 @@ private Q_SLOTS:
 private:
     // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
     void updateDisplay(const QVariantMap &settings);
-    // The assay name label: m_currentAssay elided to the label's width, in full as its tooltip.
-    void showAssayName();
+    // What the details editor holds, field by field.
+    struct EditorValues
+    {
+        QString alias;
+        QString uncertainty;
+        bool count = false;
+        bool values = false;
+        bool geometric = false;
+    };
+    // The values the editor shows once updateDisplay has loaded `settings` into it.
+    EditorValues editorValuesFor(const QVariantMap &settings) const;
+    EditorValues shownEditorValues() const;
+    // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
+    void showInEditor(const EditorValues &values);
     // One assay's settings as the editor takes them: as saved, else the editor's keys as the
     // document gave them (converted as QJsonDocument::toVariant converts), else empty.
     QVariantMap settingsOf(const QString &assay) const;
@@ -78,9 +90,10 @@ private:
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
     bool m_filtering;
-    // Set while Select all or Clear runs: the assay name label, which nothing reads back, is
-    // filled once when the loop ends instead of for every assay that becomes current on the way;
-    // m_nameLabelOutdated says that a fill is owed.
+    // Set while Select all or Clear runs. Every assay that becomes current on the way is loaded
+    // into m_pendingEditor instead of the widgets, and saved from there; the widgets and the
+    // name label get the last one when the loop ends (m_editorOutdated says one is owed).
     bool m_checkingAll;
-    bool m_nameLabelOutdated;
+    bool m_editorOutdated;
+    EditorValues m_pendingEditor;
 };
