@@ -540,3 +540,26 @@ TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
               QStringLiteral("\"b\""));
     EXPECT_EQ(savedAssays(dialog), names({"Alpha", "Beta"}));
 }
+
+// Select all saves each assay it makes current as checking the boxes one by one does, values that
+// the editor's fields change on the way included: an alias past the line edit's maximum length,
+// and an uncertainty that the field shows with six significant digits.
+TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
+{
+    const QByteArray document = "{\"A\": {}, \"B\": {\"selected\": false, \"alias\": \"" + QByteArray(40000, 'x') +
+                                "\", \"default_uncertainty\": 0.123456789, \"factor\": true},"
+                                " \"C\": {\"selected\": false, \"include_values\": true}}";
+    TollvaneDisplay oneByOne;
+    oneByOne.setDisplayData(document);
+    setChecked(oneByOne, QStringLiteral("B"), true);
+    setChecked(oneByOne, QStringLiteral("C"), true);
+
+    TollvaneDisplay selectAll;
+    selectAll.setDisplayData(document);
+    child<QPushButton>(selectAll, "selectButton")->click();
+
+    EXPECT_EQ(selectAll.displayData(), oneByOne.displayData());
+    EXPECT_EQ(editorState(selectAll), editorState(oneByOne));
+    EXPECT_EQ(displayName(selectAll)->text(), displayName(oneByOne)->text());
+    EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(32767, 'x') + "\""));
+}
