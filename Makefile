@@ -75,9 +75,9 @@ translations: bootstrap
 screenshots: build
 	TOLLVANE_HOST=$(abspath $(HOST)) $(PYTHON) scripts/screenshots.py docs/images
 
-# Benchmarks: medians of repeated runs into $(BUILD)/bench/results.json, then a table of ratios
-# of each action of ours against its bare Qt twin.
-BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+# Benchmarks: five repetitions of each into $(BUILD)/bench/results.json, then a table of ratios
+# of each action of ours against its bare Qt twin, fastest repetition against fastest.
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
 bench: build
 	$(BUILD)/bench/tollvane-bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench/results.json --benchmark_out_format=json
 	$(PYTHON) scripts/bench_ratios.py $(BUILD)/bench/results.json

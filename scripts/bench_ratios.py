@@ -19,32 +19,33 @@ GOALS = {
 MEMORY_GOAL = 1.5
 
 
-def medians(results, memory=None):
-    """{(action, n, bare): real time in ms} from the median aggregates (or plain runs). Benchmarks
-    that report memory counters go into `memory` instead, as {(action, n, bare): counters}."""
+def fastest(results, memory=None):
+    """{(action, n, bare): real time in ms}, the fastest repetition of each benchmark. On a shared
+    machine a slow moment only ever adds time, so the fastest run is the one least disturbed,
+    and ours and the bare twin are compared on equal terms. Benchmarks that report memory
+    counters go into `memory` instead, as {(action, n, bare): counters}."""
     table = {}
     for entry in results["benchmarks"]:
-        if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+        if entry.get("run_type") == "aggregate":
             continue
         name = entry.get("run_name", entry["name"])
         name = name.replace("/iterations:1", "")
         action, _, n = name.partition("/")
+        bare = action.endswith("_Bare")
+        key = (action.removesuffix("_Bare"), n, bare)
         if "heap_MiB" in entry:
             if memory is not None:
-                bare = action.endswith("_Bare")
-                memory[(action.removesuffix("_Bare"), n, bare)] = entry
+                memory[key] = entry
             continue
-        bare = action.endswith("_Bare")
-        action = action.removesuffix("_Bare")
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
-        table[(action, n, bare)] = entry["real_time"] * scale
+        table[key] = min(table.get(key, float("inf")), entry["real_time"] * scale)
     return table
 
 
 def main(path):
     memory = {}
     with open(path) as f:
-        table = medians(json.load(f), memory)
+        table = fastest(json.load(f), memory)
     rows = sorted({(a, n) for a, n, _ in table}, key=lambda k: (k[0], int(k[1] or 0)))
     print(f"{'action':<24} {'N':>7} {'ours ms':>10} {'bare ms':>10} {'ratio':>6} {'goal':>5}")
     failed = []
