@@ -86,7 +86,8 @@ def test_megabyte_texts_are_taken_whole():
     assert selection.selectedItems() == []
 
 
-def test_a_hundred_thousand_groups_are_filled():
+def test_a_hundred_thousand_groups_are_taken_without_error():
+    # Python sees no more of the tree than the checked libraries: none, after a fill.
     selection = TollvaneSelection()
     selection.setAvailableItems({f"Group {i}": [f"Library {i}"] for i in range(100_000)})
     assert selection.selectedItems() == []
