@@ -26,11 +26,28 @@ const QString CountKey = QStringLiteral("include_count");
 const QString ValuesKey = QStringLiteral("include_values");
 const QString FactorKey = QStringLiteral("factor");
 
+// "No current assay" is the empty name, as an empty string that is not null: a null QString is
+// not an empty one to every lookup (QJsonObject::value with a null key crashes on Qt 6.8 when
+// the document holds a key that was written with an escape). Every name the dialog keeps or
+// looks up goes through assayName.
+const QString NoAssay = QStringLiteral("");
+
+QString assayName(const QString &name)
+{
+    return name.isNull() ? NoAssay : name;
+}
+
+QString assayNameOf(const QModelIndex &index)
+{
+    return assayName(index.data(Qt::UserRole).toString());
+}
+
 } // namespace
 
 TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_TollvaneDisplay)
+    , m_currentAssay(NoAssay)
     , m_model(new QStandardItemModel(this))
     , m_proxyModel(new QSortFilterProxyModel(this))
     , m_filtering(false)
@@ -90,7 +107,7 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 {
     // No assay is current before the model is cleared, so the selection handling that the
     // clearing may fire saves nothing.
-    m_currentAssay.clear();
+    m_currentAssay = NoAssay;
     m_model->clear();
     m_documentSettings = QJsonDocument::fromJson(display_data).object();
     m_savedSettings.clear();
@@ -105,7 +122,8 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     // they enter in one insertion rather than one per assay.
     QList<QStandardItem *> items;
     items.reserve(names.size());
-    for (const QString &name : std::as_const(names)) {
+    for (QString &name : names) {
+        name = assayName(name);
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -132,7 +150,7 @@ QByteArray TollvaneDisplay::displayData() const
     QJsonObject document;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QStandardItem *item = m_model->item(row, 0);
-        const QString name = item->data(Qt::UserRole).toString();
+        const QString name = assayNameOf(item->index());
         QJsonObject settings;
         const auto saved = m_savedSettings.constFind(name);
         if (saved != m_savedSettings.constEnd())
@@ -190,7 +208,7 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
     const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
     if (rows.isEmpty())
         return;
-    m_currentAssay = rows.first().data(Qt::UserRole).toString();
+    m_currentAssay = assayNameOf(rows.first());
     updateDisplay(settingsOf(m_currentAssay));
 }
 

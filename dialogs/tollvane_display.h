@@ -84,6 +84,7 @@ private:
     // conversion.
     QJsonObject m_documentSettings;
     QHash<QString, QVariantMap> m_savedSettings;
+    // The assay the editor shows; the empty name (never a null string) while there is none.
     QString m_currentAssay;
     QStandardItemModel *m_model;
     QSortFilterProxyModel *m_proxyModel;

@@ -12,7 +12,10 @@ const QLatin1String LibraryMarker("Library");
 
 bool isLibrary(const QTreeWidgetItem *item, int column)
 {
-    return item->data(column, Qt::UserRole).toString() == LibraryMarker;
+    // A group carries no data there: test that before comparing, so that no null string (the
+    // toString of nothing) reaches a comparison.
+    const QVariant marker = item->data(column, Qt::UserRole);
+    return marker.typeId() == QMetaType::QString && marker.toString() == LibraryMarker;
 }
 
 } // namespace

@@ -480,6 +480,61 @@ TEST_F(DisplayTest, showResizeAndOkWorkBeforeAnyDocument)
     EXPECT_EQ(dialog.displayData(), QByteArray("{\n}\n"));
 }
 
+// A search that hides every row leaves no assay current; a new document under that search makes
+// none current either, and the show that follows looks up "no assay". The documents' names are
+// written with escapes, as json.dumps writes every non-ASCII name: with a null name in place of
+// the empty one, that lookup crashed on Qt 6.8. With a "" member, "no assay" reads its settings,
+// as it always has.
+struct NoCurrentAssayCase
+{
+    const char *name;
+    QByteArray document;
+    QStringList listed;
+    QString editorAfterShow;
+};
+
+class DisplayNoCurrentAssay : public DisplayTest, public ::testing::WithParamInterface<NoCurrentAssayCase>
+{
+};
+
+TEST_P(DisplayNoCurrentAssay, showAfterASearchThatHidEverythingLooksUpTheEmptyName)
+{
+    const NoCurrentAssayCase &c = GetParam();
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"IC50": {}})");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(search(dialog), QStringLiteral("zzz"));
+    ASSERT_TRUE(listedAssays(dialog).isEmpty());
+    QTest::keyClick(search(dialog), Qt::Key_Return);
+    ASSERT_FALSE(dialog.isVisible()) << "Return accepts";
+
+    dialog.setDisplayData(c.document);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(dialog.width() + 10, dialog.height());
+    EXPECT_EQ(editorState(dialog), c.editorAfterShow);
+    search(dialog)->clear();
+    EXPECT_EQ(listedAssays(dialog), c.listed);
+    button(dialog, QDialogButtonBox::Ok)->click();
+    const QJsonObject written = QJsonDocument::fromJson(dialog.displayData()).object();
+    EXPECT_EQ(written.keys(), c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayNoCurrentAssay,
+    ::testing::Values(
+        NoCurrentAssayCase{"escapedSharpS", R"({"\u00df": {}})", {QStringLiteral("\u00df")},
+                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+        NoCurrentAssayCase{"escapedSurrogatePair", R"({"\ud83d\ude00": "0.5"})", {QStringLiteral("\U0001F600")},
+                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+        NoCurrentAssayCase{"escapedAscii", R"({"\u0041": 1})", {QStringLiteral("A")},
+                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+        NoCurrentAssayCase{"emptyNameBesideEscaped", R"({"": {"alias": "e", "include_count": true}, "\u00e9": {}})",
+                           {QString(), QStringLiteral("\u00e9")},
+                           QStringLiteral("name= alias=e uncertainty=0 count=1 values=0 arithmetic")}),
+    [](const ::testing::TestParamInfo<NoCurrentAssayCase> &info) { return std::string(info.param.name); });
+
 TEST_F(DisplayTest, longNameIsElidedToTheLabelWidthWithTheWholeNameAsTooltip)
 {
     const QString name = QStringLiteral("Assay ") + QString(400, QLatin1Char('W')) + QStringLiteral(" end");
