@@ -8,7 +8,7 @@ HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
 .PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
-.PHONY: stubs translations screenshots
+.PHONY: stubs translations screenshots test-release
 
 all: build
 
@@ -32,6 +32,13 @@ test-cpp:
 
 test-python:
 	$(HOST) -m pytest
+
+# `make test` (or RELEASE_TARGETS) on the committed HEAD in a Debian root of another release,
+# made with debootstrap and kept between runs: RELEASE=bookworm (Debian 12) or trixie (Debian 13).
+RELEASE_TARGETS ?= test
+test-release:
+	@test -n "$(RELEASE)" || { echo "make test-release: set RELEASE=bookworm or RELEASE=trixie" >&2; exit 2; }
+	scripts/test-release.sh $(RELEASE) $(RELEASE_TARGETS)
 
 # The whole C++ and Python test suite built with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer, in a build directory of its own.
