@@ -8,6 +8,7 @@ back with "selected" set.
 """
 
 import json
+import os
 import pathlib
 
 import pytest
@@ -57,5 +58,10 @@ def test_document_round_trip_stays_valid(path):
 
 def test_corpus_is_complete():
     if not CORPUS.is_dir():
-        pytest.skip(f"no JSONTestSuite corpus at {CORPUS}")
+        # A developer's clone may lack the corpus; CI's must not, or the cases above would all
+        # be skipped in silence.
+        message = f"no JSONTestSuite corpus at {CORPUS}"
+        if os.environ.get("CI", "").lower() in ("1", "true", "yes"):
+            pytest.fail(f"{message}: CI runs every conformance case")
+        pytest.skip(message)
     assert len(FILES) == 318
