@@ -66,3 +66,27 @@ def test_search_hiding_the_current_row_neither_saves_nor_switches(xdisplay):
     assert status == 0, err
     assert [json.loads(line) for line in out.splitlines()] == [
         [False, {"IC50": saved("pIC50"), "LogD": {"selected": False}}]]
+
+
+def test_new_document_after_a_search_that_hid_every_row_keeps_the_host_alive(xdisplay):
+    # The search still hides every row when the second document arrives, so no assay is current
+    # at its show; json.dumps writes the name as "\u00df".
+    run = xdisplay.start("""
+        import json, TollvaneWidgets
+        dialog = TollvaneWidgets.TollvaneDisplay()
+        dialog.setDisplayData(json.dumps({"IC50": {}}))
+        first = dialog.run()
+        dialog.setDisplayData(json.dumps({"\\u00df": {}}))
+        print("second document", flush=True)
+        second = dialog.run()
+        print(json.dumps([first, second, json.loads(dialog.displayData())]))
+    """)
+    xdisplay.wait_window("Tollvane Data")
+    xdisplay.type("zzz")
+    xdisplay.key("Return")
+    assert run.read_line() == "second document"
+    xdisplay.wait_window("Tollvane Data")
+    xdisplay.key("Escape")
+    status, out, err = run.finish()
+    assert status == 0, err
+    assert json.loads(out) == [True, False, {"\u00df": {"selected": True}}]
