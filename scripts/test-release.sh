@@ -137,8 +137,9 @@ EOF
             libssl-dev zlib1g-dev libffi-dev libbz2-dev liblzma-dev libsqlite3-dev libreadline-dev \
             libncurses-dev uuid-dev libgdbm-dev >/dev/null
         rm -rf /usr/src/python3.13 && mkdir -p /usr/src/python3.13 && cd /usr/src/python3.13
+        chown _apt /usr/src/python3.13
         apt-get source -qq --download-only python3.13
-        tar -xf python3.13_*.orig.tar.*
+        tar -xf \$(ls python3.13_*.orig.tar.* | grep -v '\\.asc\$')
         cd Python-3.13*/
         ./configure -q --prefix=/usr/local --enable-shared --with-ensurepip=install \
             LDFLAGS=-Wl,-rpath,/usr/local/lib >/dev/null
