@@ -29,6 +29,16 @@ TEST(Conversions, listKeepsOrderAndEmptyElements)
     EXPECT_EQ(variants[2].toString(), QStringLiteral("b"));
 }
 
+// An empty name from Python is a name like any other: never the null string, which not every
+// Qt lookup takes for an empty one.
+TEST(Conversions, emptyTextIsAnEmptyStringNotANullOne)
+{
+    EXPECT_FALSE(toQString(std::string()).isNull());
+    EXPECT_FALSE(toQStringList({""}).at(0).isNull());
+    EXPECT_FALSE(toQVariantMap({{"", ""}}).firstKey().isNull());
+    EXPECT_FALSE(toQVariantMap({{"", ""}}).first().toString().isNull());
+}
+
 TEST(Conversions, nonAsciiTextRoundTripsBytewise)
 {
     const std::string text = "Kinase \xce\xb1/\xce\xb2 \xe2\x80\x94 \xf0\x9f\xa7\xaa";
