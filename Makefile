@@ -43,9 +43,7 @@ test-release:
 # The whole C++ and Python test suite built with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer, in a build directory of its own.
 ASAN_BUILD := build-asan
-# LeakSanitizer unwinds allocations slowly but completely (fast_unwind_on_malloc=0), so that its
-# suppressions can name frames inside Qt libraries built without frame pointers.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0 \
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(abspath tests/sanitizer/lsan.supp):print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-asan: bootstrap

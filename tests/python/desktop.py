@@ -60,6 +60,11 @@ class VirtualDisplay:
     def env(self):
         env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb")
         env.pop("WAYLAND_DISPLAY", None)
+        if "ASAN_OPTIONS" in env:
+            # Under the sanitizers: Qt's xcb platform leaks at start-up, and the suppression names
+            # frames inside Qt that only the slow unwinder sees. Only hosts on a display start
+            # that platform, so only they pay for it.
+            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         return env
 
     def run_tool(self, *args, timeout=20):
