@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/dialog_holder.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -11,14 +13,14 @@ namespace morvath::python_wrapper {
 // Creates a dialog for a Python constructor. Qt aborts the whole process when a widget is made
 // without a QApplication or off the GUI thread; a script gets a RuntimeError instead.
 template <typename Dialog>
-std::unique_ptr<Dialog> newDialog()
+DialogHolder<Dialog> newDialog()
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)
         throw std::runtime_error("TollvaneWidgets needs a QApplication before a dialog is created");
     if (QThread::currentThread() != app->thread())
         throw std::runtime_error("TollvaneWidgets dialogs can only be created on the GUI thread");
-    return std::make_unique<Dialog>();
+    return DialogHolder<Dialog>(std::make_unique<Dialog>().release());
 }
 
 } // namespace morvath::python_wrapper
