@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/dialog_holder.h"
+#include "module/dialog_holder_caster.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <pybind11/pybind11.h>
+#include "module/export.h"
 
 #include <QPointer>
-
-#include <string>
-#include <typeinfo>
 
 class QDialog;
 
@@ -15,8 +12,8 @@ namespace morvath::python_wrapper {
 // application is being destroyed, it deletes every one still registered (while it can still
 // close their windows), and each holder is left empty.
 namespace owned_dialogs {
-void add(QDialog *dialog);
-void remove(QDialog *dialog);
+TOLLVANE_EXPORT void add(QDialog *dialog);
+TOLLVANE_EXPORT void remove(QDialog *dialog);
 } // namespace owned_dialogs
 
 // The holder of a dialog in its Python object: deletes the dialog when the object is dropped,
@@ -53,21 +50,4 @@ private:
     QPointer<Dialog> m_dialog;
 };
 
-// Throws RuntimeError when `src` is an instance of the bound class `Dialog` whose dialog the end
-// of the QApplication has deleted: the Python object still exists, the memory behind it does not.
-template <typename Dialog>
-void requireDialogAlive(pybind11::handle src)
-{
-    auto *info = pybind11::detail::get_type_info(typeid(Dialog));
-    if (!info || !PyObject_TypeCheck(src.ptr(), info->type))
-        return;
-    auto *instance = reinterpret_cast<pybind11::detail::instance *>(src.ptr());
-    auto holder = instance->get_value_and_holder(info);
-    if (holder.holder_constructed() && !holder.template holder<DialogHolder<Dialog>>().get())
-        throw std::runtime_error(std::string(Py_TYPE(src.ptr())->tp_name) +
-                                 " dialog no longer exists: it was deleted when its QApplication was destroyed");
-}
-
 } // namespace morvath::python_wrapper
-
-PYBIND11_DECLARE_HOLDER_TYPE(Dialog, morvath::python_wrapper::DialogHolder<Dialog>)
