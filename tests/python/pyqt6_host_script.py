@@ -99,10 +99,14 @@ report("progress", label, progress.cancelled())
 
 dialogs = {"TollvaneSelection": selection, "TollvaneDisplay": display, "ProgressDialog": progress}
 destroyed = []
-for widget in QApplication.topLevelWidgets():
-    if widget.objectName() in dialogs:
-        widget.destroyed.connect(lambda _=None, name=widget.objectName(): destroyed.append(name))
-del widget
+
+
+def watch_destruction():
+    """Notes in `destroyed` the name of each dialog as Qt destroys it."""
+    for widget in QApplication.topLevelWidgets():
+        if widget.objectName() in dialogs:
+            widget.destroyed.connect(lambda _=None, name=widget.objectName(): destroyed.append(name))
+
 
 # Each method with arguments of the types it takes, so that only the dialog can be refused.
 CALLS = {
@@ -134,12 +138,14 @@ def refusals(name, dialog):
 
 
 if order == "dialogs-first":
+    watch_destruction()
     del selection, display, progress, dialogs
     gc.collect()
     report("dialogs dropped", sorted(destroyed), len(QApplication.topLevelWidgets()))
     del app
     report("application dropped")
 elif order == "application-first":
+    watch_destruction()
     del app
     gc.collect()
     report("application dropped", sorted(destroyed), QApplication.instance() is None)
