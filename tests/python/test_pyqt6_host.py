@@ -59,3 +59,15 @@ def test_pyqt6_application_works_every_dialog_and_exits_cleanly(order, ending, m
     assert result.returncode == 0, result.stderr
     assert [json.loads(line) for line in result.stdout.splitlines()] == WORKED + ending
     assert "Traceback" not in result.stderr, result.stderr
+
+
+EXAMPLES = pyqt6.REPOSITORY / "examples"
+
+
+def test_pytest_qt_example_passes_in_the_pyqt6_application(module_directory):
+    result = subprocess.run([str(pyqt6.PYTHON), "-m", "pytest", "-v", str(EXAMPLES / "test_query_request.py")],
+                            capture_output=True, text=True, timeout=300, cwd=EXAMPLES,
+                            env=pyqt6.environment(module_directory))
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "qt-api: pyqt6" in result.stdout
+    assert "4 passed" in result.stdout, result.stdout
