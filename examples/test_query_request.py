@@ -60,8 +60,8 @@ CASES = {
 }
 
 
-@pytest.mark.parametrize("act, request", CASES.values(), ids=CASES.keys())
-def test_query_request_from_the_answers(qtbot, act, request):
+@pytest.mark.parametrize("act, expected", CASES.values(), ids=CASES.keys())
+def test_query_request_from_the_answers(qtbot, act, expected):
     answer(qtbot, act)
-    assert query_request(LIBRARIES) == request
+    assert query_request(LIBRARIES) == expected
     assert shown_selection() is None

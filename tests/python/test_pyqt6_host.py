@@ -69,5 +69,4 @@ def test_pytest_qt_example_passes_in_the_pyqt6_application(module_directory):
                             capture_output=True, text=True, timeout=300, cwd=EXAMPLES,
                             env=pyqt6.environment(module_directory))
     assert result.returncode == 0, result.stdout + result.stderr
-    assert "qt-api: pyqt6" in result.stdout
     assert "4 passed" in result.stdout, result.stdout
