@@ -21,8 +21,9 @@ REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 VENV_SITE_PACKAGES = os.environ["TOLLVANE_HOST_SITE_PACKAGES"]
 
 
-def _qt_core_of(pid="self"):
-    with open(f"/proc/{pid}/maps") as maps:
+def _loaded_qt_core():
+    """The Qt Core library files of this process, links resolved."""
+    with open("/proc/self/maps") as maps:
         paths = {line.split()[-1] for line in maps if "/libQt6Core.so" in line}
     return sorted(os.path.realpath(p) for p in paths)
 
@@ -40,7 +41,7 @@ def unavailable_reason():
     if probe.returncode != 0:
         return f"{PYTHON} has no PyQt6 (Debian 13's python3-pyqt6 gives it one)"
     theirs = sorted(os.path.realpath(p) for p in probe.stdout.split())
-    ours = _qt_core_of()
+    ours = _loaded_qt_core()
     if theirs != ours:
         return f"PyQt6 of {PYTHON} runs on the Qt in {theirs}, the module on the one in {ours}"
     return None
