@@ -23,7 +23,7 @@ namespace py = pybind11;
 
 void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
 {
-    py::class_<ProgressDialog>(module, "ProgressDialog")
+    py::class_<ProgressDialog, DialogHolder<ProgressDialog>>(module, "ProgressDialog")
         .def(py::init(&newDialog<ProgressDialog>))
         .def("reject", &ProgressDialog::reject)
         .def("cancelled", &ProgressDialog::cancelled)

@@ -23,7 +23,7 @@ namespace py = pybind11;
 
 void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
 {
-    py::class_<TollvaneDisplay>(module, "TollvaneDisplay")
+    py::class_<TollvaneDisplay, DialogHolder<TollvaneDisplay>>(module, "TollvaneDisplay")
         .def(py::init(&newDialog<TollvaneDisplay>))
         .def("run", &TollvaneDisplay::run)
         // str arrives as UTF-8, bytes and bytearray as they are; the JSON reader gets the bytes.

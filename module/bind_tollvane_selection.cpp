@@ -27,7 +27,7 @@ namespace py = pybind11;
 
 void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &module)
 {
-    py::class_<TollvaneSelection>(module, "TollvaneSelection")
+    py::class_<TollvaneSelection, DialogHolder<TollvaneSelection>>(module, "TollvaneSelection")
         .def(py::init(&newDialog<TollvaneSelection>))
         .def("run", &TollvaneSelection::run)
         .def("setAvailableItems",

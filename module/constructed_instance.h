@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/dialog_holder_caster.h"
+
 #include <pybind11/pybind11.h>
 
 #include <typeinfo>
@@ -22,7 +24,8 @@ inline void requireConstructed(pybind11::handle src, const std::type_info &type)
 
 } // namespace morvath::python_wrapper
 
-// Gives the dialog class `Dialog` a caster that refuses an instance without a constructed dialog.
+// Gives the dialog class `Dialog` a caster that refuses an instance without a constructed dialog,
+// or whose dialog the end of the QApplication has deleted.
 // Use it once, at namespace scope, before the class is registered.
 #define TOLLVANE_REFUSE_UNCONSTRUCTED(Dialog)                                                     \
     namespace pybind11::detail {                                                                   \
@@ -33,6 +36,7 @@ inline void requireConstructed(pybind11::handle src, const std::type_info &type)
         bool load(handle src, bool convert)                                                        \
         {                                                                                          \
             morvath::python_wrapper::requireConstructed(src, typeid(Dialog));                      \
+            morvath::python_wrapper::requireDialogAlive<Dialog>(src);                              \
             return type_caster_base<Dialog>::load(src, convert);                                   \
         }                                                                                          \
     };                                                                                             \

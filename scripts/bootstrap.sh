@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a fresh Debian 12 or 13 machine: the Debian packages of
-# scripts/debian-packages.txt, a Python 3.13 interpreter and the project's virtual environment.
+# scripts/debian-packages.txt (and of the release's own list), a Python 3.13 interpreter and the
+# project's virtual environment.
 # Does nothing when all of it is already there.
 set -euo pipefail
 
@@ -28,8 +29,14 @@ missing_debs() {
     done
 }
 
-# 1. Debian packages.
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$packages_file")
+# 1. Debian packages, and with the default list those that only this Debian release gets
+# (scripts/debian-packages-CODENAME.txt, where there is one).
+package_files=("$packages_file")
+release=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
+if [ $# -eq 0 ] && [ -n "$release" ] && [ -f "$root/scripts/debian-packages-$release.txt" ]; then
+    package_files+=("$root/scripts/debian-packages-$release.txt")
+fi
+mapfile -t wanted < <(grep -hvE '^\s*(#|$)' "${package_files[@]}")
 mapfile -t missing < <(missing_debs "${wanted[@]}")
 [ "${#missing[@]}" -eq 0 ] || apt_install "${missing[@]}"
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "module/dialog_holder.h"
+
+#include <pybind11/pybind11.h>
+
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+namespace morvath::python_wrapper {
+
+// Throws RuntimeError when `src` is an instance of the bound class `Dialog` whose dialog the end
+// of the QApplication has deleted: the Python object still exists, the memory behind it does not.
+template <typename Dialog>
+void requireDialogAlive(pybind11::handle src)
+{
+    auto *info = pybind11::detail::get_type_info(typeid(Dialog));
+    if (!info || !PyObject_TypeCheck(src.ptr(), info->type))
+        return;
+    auto *instance = reinterpret_cast<pybind11::detail::instance *>(src.ptr());
+    auto holder = instance->get_value_and_holder(info);
+    if (holder.holder_constructed() && !holder.template holder<DialogHolder<Dialog>>().get())
+        throw std::runtime_error(std::string(Py_TYPE(src.ptr())->tp_name) +
+                                 " dialog no longer exists: it was deleted when its QApplication was destroyed");
+}
+
+} // namespace morvath::python_wrapper
+
+// DialogHolder is the holder of every dialog class: `py::class_<Dialog, DialogHolder<Dialog>>`.
+PYBIND11_DECLARE_HOLDER_TYPE(Dialog, morvath::python_wrapper::DialogHolder<Dialog>)
