@@ -5,14 +5,18 @@
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
+#include <QLocale>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
@@ -26,6 +30,61 @@ const QString CountKey = QStringLiteral("include_count");
 const QString ValuesKey = QStringLiteral("include_values");
 const QString FactorKey = QStringLiteral("factor");
 
+// The uncertainty field's validator. The field's text is stored through QString::toFloat, which
+// reads the C locale only, so the field takes exactly what that reads, in every user locale: no
+// group separators, a point as the decimal point, and only numbers a float can hold.
+class UncertaintyValidator : public QDoubleValidator
+{
+public:
+    explicit UncertaintyValidator(QObject *parent)
+        : QDoubleValidator(parent)
+    {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(c);
+        setBottom(0.0);
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        // Where a comma is the decimal point, people type one; the C locale has no other use for
+        // it, and dropping it would store 0,5 as 5. QLineEdit takes the changed text.
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        const State state = QDoubleValidator::validate(input, pos);
+        if (state == Invalid)
+            return Invalid;
+        // A complete number that no float holds (1e39, 1e400, 1e-50) would be stored as infinity,
+        // which the document cannot carry, or as 0. A number still being typed (1e, 1e-) ends in
+        // something else than a digit.
+        bool fits = false;
+        input.toFloat(&fits);
+        if (!fits && !input.isEmpty() && input.back().isDigit())
+            return Invalid;
+        return state;
+    }
+
+    // QDoubleValidator's fix-up rewrites a text it takes for incomplete into another number (0.5
+    // in a German locale into 5E+00): what the person typed is left as typed.
+    void fixup(QString &) const override {}
+};
+
+// Rows of the assay list are as wide as the list whatever the names, so the list never scrolls
+// sideways. (With uniform row sizes the list would otherwise take one row's width, the last
+// row's, for all: one document's list would scroll and another's would cut names off.) The
+// delegate elides a name wider than the list in its middle, so names that differ only at the
+// end stay apart; the row's tooltip has the whole name.
+class AssayRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // QListView widens every row to the list's width, never narrows one.
+        return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+    }
+};
+
 } // namespace
 
 TollvaneDisplay::TollvaneDisplay(QWidget *parent)
@@ -36,12 +95,14 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     , m_filtering(false)
     , m_checkingAll(false)
     , m_editorOutdated(false)
+    , m_shownBefore(false)
 {
     ui->setupUi(this);
+    // A label's minimum width is otherwise that of its text: the name, once elided to a wide
+    // label, would keep the dialog from being made narrower again.
+    ui->assayNameLabel->setMinimumWidth(1);
 
-    auto *validator = new QDoubleValidator(ui->lineEditUncertainty);
-    validator->setBottom(0.0);
-    ui->lineEditUncertainty->setValidator(validator);
+    ui->lineEditUncertainty->setValidator(new UncertaintyValidator(ui->lineEditUncertainty));
 
     m_proxyModel->setSourceModel(m_model);
     m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -60,7 +121,12 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
         m_filtering = true;
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         m_proxyModel->setFilterFixedString(text);
+        // A new current row makes the view scroll to it; typing must leave the rows the person
+        // is looking at where they are.
+        const bool autoScroll = ui->listView->hasAutoScroll();
+        ui->listView->setAutoScroll(false);
         selection->setCurrentIndex(m_proxyModel->mapFromSource(current), QItemSelectionModel::NoUpdate);
+        ui->listView->setAutoScroll(autoScroll);
         m_filtering = false;
     });
 
@@ -68,6 +134,9 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // view takes one row's size for all instead of measuring each row's text whenever it lays
     // the list out (on every filter change) or locates a row (on every selection change).
     ui->listView->setUniformItemSizes(true);
+    ui->listView->setItemDelegate(new AssayRowDelegate(ui->listView));
+    ui->listView->setTextElideMode(Qt::ElideMiddle);
+    ui->listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->listView->setModel(m_proxyModel);
     connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TollvaneDisplay::selectionChangedSlot);
@@ -108,6 +177,7 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     for (const QString &name : std::as_const(names)) {
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
+        item->setToolTip(name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         // As QVariantMap::value(SelectedKey, true).toBool() on the member converted to a map: a
         // member that is no object, or has no "selected", is checked.
@@ -172,14 +242,42 @@ void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     qDebug() << "Resizing: " << width() << ", " << ui->lineEditDisplayName->width();
-    updateDisplay(settingsOf(m_currentAssay));
+    // A window manager resizes at will (maximising, tiling): only the name follows the width,
+    // and what the person has typed into the editor stays.
+    showAssayName();
 }
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        fitToScreen();
+    }
     QDialog::showEvent(event);
     qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
     updateDisplay(settingsOf(m_currentAssay));
+}
+
+void TollvaneDisplay::fitToScreen()
+{
+    // QDialog has placed the dialog (centred on its parent or its screen) before the show event,
+    // so its screen is known; the platform window is not shown yet.
+    QScreen *target = QGuiApplication::screenAt(geometry().center());
+    if (!target)
+        target = screen();
+    if (!target)
+        return;
+    // The frame is only known once a window manager has framed the window.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fitted = size().boundedTo(target->availableGeometry().size() - frame);
+    if (fitted == size())
+        return;
+    resize(fitted);
+    if (!testAttribute(Qt::WA_Moved)) {
+        adjustPosition(parentWidget());
+        // As QDialog does: a position it chose is not one the host asked for.
+        setAttribute(Qt::WA_Moved, false);
+    }
 }
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
@@ -280,11 +378,16 @@ TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
     return values;
 }
 
-void TollvaneDisplay::showInEditor(const EditorValues &values)
+void TollvaneDisplay::showAssayName()
 {
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
+}
+
+void TollvaneDisplay::showInEditor(const EditorValues &values)
+{
+    showAssayName();
     ui->lineEditDisplayName->setText(values.alias);
     ui->lineEditUncertainty->setText(values.uncertainty);
     ui->cbDisplayCount->setChecked(values.count);
