@@ -46,9 +46,13 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
     // item as it was, and the count of checked libraries unchanged.
     for (auto entry = available_items.constBegin(); entry != available_items.constEnd(); ++entry) {
         auto *group = new QTreeWidgetItem(QStringList(entry.key()));
+        // A name wider than the tree is cut off; its tooltip shows it whole.
+        group->setToolTip(0, entry.key());
         const QVariantList libraries = entry.value().toList();
         for (const QVariant &library : libraries) {
-            auto *item = new QTreeWidgetItem(group, QStringList(library.toString()));
+            const QString name = library.toString();
+            auto *item = new QTreeWidgetItem(group, QStringList(name));
+            item->setToolTip(0, name);
             item->setCheckState(0, Qt::Unchecked);
             item->setData(0, Qt::UserRole, QString(LibraryMarker));
         }
