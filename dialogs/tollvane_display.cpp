@@ -2,6 +2,7 @@
 
 #include "dialogs/tollvane_display_ui.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QFontMetrics>
@@ -267,8 +268,14 @@ void TollvaneDisplay::fitToScreen()
         target = screen();
     if (!target)
         return;
-    // The frame is only known once a window manager has framed the window.
-    const QSize frame = frameGeometry().size() - size();
+    // The frame is only known once a window manager has framed the window; until then, as
+    // QDialog's placement does, take that of another window of the application.
+    QSize frame = frameGeometry().size() - size();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
+        if (*other != this && (*other)->isVisible())
+            frame = (*other)->frameGeometry().size() - (*other)->size();
+    }
     const QSize fitted = size().boundedTo(target->availableGeometry().size() - frame);
     if (fitted == size())
         return;
