@@ -292,6 +292,20 @@ TEST_F(TollvaneSelectionTest, fillingShowsGroupsInKeyOrderAndLibrariesInListOrde
     EXPECT_FALSE(buttonOf(dialog, QDialogButtonBox::Ok)->isEnabled());
 }
 
+TEST_F(TollvaneSelectionTest, everyRowCarriesItsWholeNameAsTooltip)
+{
+    const char *stem = "Kinetic solubility in phosphate buffer after 24 h shaking, nephelometric read-out, ";
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(offer({{"ADME and physicochemical profiling panels of the second screening campaign",
+                                     {"pH 5.0", "pH 7.4 (repeat)"}},
+                                    {"\xce\xb1-Kinases", {"K\xe2\x82\x82"}}}));
+    dialog.setAvailableItems(QVariantMap{{QStringLiteral("Long"), QStringList{text(stem) + QStringLiteral("pH 6.5")}}});
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(treeOf(dialog)); *it; ++it, ++rows)
+        EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
+    EXPECT_EQ(rows, 7);
+}
+
 TEST_F(TollvaneSelectionTest, secondFillAppendsGroupsAndKeepsWhatWasChecked)
 {
     TollvaneSelection dialog;
