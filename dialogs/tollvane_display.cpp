@@ -117,17 +117,24 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // comes back afterwards if it is still shown. The selection model itself keeps the selected
     // row while it is shown and drops it when it is hidden.
     connect(ui->lineEditSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
-        QItemSelectionModel *selection = ui->listView->selectionModel();
+        QListView *list = ui->listView;
+        QItemSelectionModel *selection = list->selectionModel();
         const QModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
+        // Typing leaves the rows the person is looking at where they are: the row at the top
+        // stays at the top while the search shows it, also when rows above it go or come back.
+        const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
+        const QModelIndex top = m_proxyModel->mapToSource(shownTop);
         m_filtering = true;
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         m_proxyModel->setFilterFixedString(text);
-        // A new current row makes the view scroll to it; typing must leave the rows the person
-        // is looking at where they are.
-        const bool autoScroll = ui->listView->hasAutoScroll();
-        ui->listView->setAutoScroll(false);
+        // A new current row makes the view scroll to it.
+        const bool autoScroll = list->hasAutoScroll();
+        list->setAutoScroll(false);
         selection->setCurrentIndex(m_proxyModel->mapFromSource(current), QItemSelectionModel::NoUpdate);
-        ui->listView->setAutoScroll(autoScroll);
+        list->setAutoScroll(autoScroll);
+        const QModelIndex newTop = m_proxyModel->mapFromSource(top);
+        if (newTop.isValid() && newTop.row() != shownTop.row())
+            list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
         m_filtering = false;
     });
 

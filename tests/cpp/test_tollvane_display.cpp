@@ -695,11 +695,12 @@ QString topRowOf(const QListView *list)
 
 } // namespace
 
-// Scrolled to the bottom with a row at the top current, the person types into the search.
+// Scrolled down with a row at the top current, the person types into the search.
 struct SearchScrollCase
 {
     const char *name;
     const char *typed;
+    int scrolledTo; // the row at the top of the list before typing; -1 for the bottom
 };
 
 class DisplaySearchScroll : public DisplayTest, public ::testing::WithParamInterface<SearchScrollCase>
@@ -716,24 +717,30 @@ TEST_P(DisplaySearchScroll, typingNeverScrollsTheListToTheCurrentRow)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(proxy(dialog)->index(0, 0)).center());
     ASSERT_EQ(list->currentIndex().row(), 0);
     QScrollBar *bar = list->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    if (GetParam().scrolledTo < 0)
+        bar->setValue(bar->maximum());
+    else
+        list->scrollTo(proxy(dialog)->index(GetParam().scrolledTo, 0), QAbstractItemView::PositionAtTop);
     ASSERT_GT(bar->value(), 0);
-    const QString lastRow = QStringLiteral("Assay 199");
-    ASSERT_TRUE(list->viewport()->rect().intersects(list->visualRect(rowOf(dialog, lastRow))));
     const QString top = topRowOf(list);
+    const QString bottom = list->indexAt(list->viewport()->rect().bottomLeft()).data(Qt::UserRole).toString();
 
     QTest::mouseClick(search(dialog), Qt::LeftButton);
     QTest::keyClicks(search(dialog), QString::fromLatin1(GetParam().typed));
     QCoreApplication::processEvents();
     EXPECT_GT(bar->value(), 0) << "the list jumped to the top";
-    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(rowOf(dialog, lastRow))));
     EXPECT_EQ(topRowOf(list), top);
-    EXPECT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Assay 000"));
+    if (proxy(dialog)->rowCount() == 200) {
+        EXPECT_EQ(list->indexAt(list->viewport()->rect().bottomLeft()).data(Qt::UserRole).toString(), bottom);
+        EXPECT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Assay 000"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchScroll,
-                         ::testing::Values(SearchScrollCase{"letterThatHidesNothing", "a"},
-                                           SearchScrollCase{"wordThatHidesNothing", "assay"}),
+                         ::testing::Values(SearchScrollCase{"letterThatHidesNothing", "a", -1},
+                                           SearchScrollCase{"wordThatHidesNothing", "assay", -1},
+                                           // Hides Assay 000, the current row, and most rows above.
+                                           SearchScrollCase{"digitThatHidesRowsAboveTheTop", "1", 100}),
                          [](const ::testing::TestParamInfo<SearchScrollCase> &info) {
                              return std::string(info.param.name);
                          });
