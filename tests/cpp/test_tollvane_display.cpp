@@ -805,13 +805,16 @@ TEST_P(DisplayListWidth, rowsAreAsWideAsTheListAndCarryTheirNameAsTooltip)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QListView *list = listView(dialog);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
-    for (int row = 0; row < proxy(dialog)->rowCount(); ++row) {
-        const QModelIndex index = proxy(dialog)->index(row, 0);
-        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), index.data(Qt::UserRole).toString());
-        EXPECT_LE(list->visualRect(index).right(), list->viewport()->rect().right()) << row;
+    for (const int width : {dialog.width(), 500, 1400}) {
+        dialog.resize(width, dialog.height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << width;
+        for (int row = 0; row < proxy(dialog)->rowCount(); ++row) {
+            const QModelIndex index = proxy(dialog)->index(row, 0);
+            EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), index.data(Qt::UserRole).toString());
+            EXPECT_EQ(list->visualRect(index).width(), list->viewport()->width()) << row << " at " << width;
+        }
     }
 }
 
