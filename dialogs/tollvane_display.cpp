@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_display.h"
 
+#include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/tollvane_display_ui.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
@@ -74,15 +74,15 @@ public:
 // row's, for all: one document's list would scroll and another's would cut names off.) The
 // delegate elides a name wider than the list in its middle, so names that differ only at the
 // end stay apart; the row's tooltip has the whole name.
-class AssayRowDelegate : public QStyledItemDelegate
+class AssayRowDelegate : public NameToolTipDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using NameToolTipDelegate::NameToolTipDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         // QListView widens every row to the list's width, never narrows one.
-        return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+        return QSize(0, NameToolTipDelegate::sizeHint(option, index).height());
     }
 };
 
@@ -185,7 +185,6 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     for (const QString &name : std::as_const(names)) {
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
-        item->setToolTip(name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         // As QVariantMap::value(SelectedKey, true).toBool() on the member converted to a map: a
         // member that is no object, or has no "selected", is checked.

@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_selection.h"
 
+#include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/tollvane_selection_ui.h"
 
 #include <QPushButton>
@@ -24,6 +25,8 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     , m_checkedLibraries(0)
 {
     ui->setupUi(this);
+    // A name wider than the tree is cut off; its tooltip shows it whole.
+    ui->treeWidget->setItemDelegate(new NameToolTipDelegate(ui->treeWidget));
     enableOKButton();
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &TollvaneSelection::listSelectionChanged);
 }
@@ -46,13 +49,9 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
     // item as it was, and the count of checked libraries unchanged.
     for (auto entry = available_items.constBegin(); entry != available_items.constEnd(); ++entry) {
         auto *group = new QTreeWidgetItem(QStringList(entry.key()));
-        // A name wider than the tree is cut off; its tooltip shows it whole.
-        group->setToolTip(0, entry.key());
         const QVariantList libraries = entry.value().toList();
         for (const QVariant &library : libraries) {
-            const QString name = library.toString();
-            auto *item = new QTreeWidgetItem(group, QStringList(name));
-            item->setToolTip(0, name);
+            auto *item = new QTreeWidgetItem(group, QStringList(library.toString()));
             item->setCheckState(0, Qt::Unchecked);
             item->setData(0, Qt::UserRole, QString(LibraryMarker));
         }

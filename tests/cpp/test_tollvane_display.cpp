@@ -812,10 +812,11 @@ TEST_P(DisplayListWidth, rowsAreAsWideAsTheListAndCarryTheirNameAsTooltip)
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << width;
         for (int row = 0; row < proxy(dialog)->rowCount(); ++row) {
             const QModelIndex index = proxy(dialog)->index(row, 0);
-            EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), index.data(Qt::UserRole).toString());
             EXPECT_EQ(list->visualRect(index).width(), list->viewport()->width()) << row << " at " << width;
+            EXPECT_EQ(toolTipOver(list, index), index.data(Qt::UserRole).toString()) << row << " at " << width;
         }
     }
+    QTRY_VERIFY(noToolTipWindow());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayListWidth,
