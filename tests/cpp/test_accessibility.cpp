@@ -186,7 +186,7 @@ TEST(Accessibility, labelsBesideTheirFieldsAreTheirBuddies)
     }
 }
 
-TEST(Accessibility, selectionTreeListsItsRowsAndNoHeaderReadingOne)
+TEST(Accessibility, selectionTreeListsItsRowsAndItsHiddenHeaderAsInvisibleAndNamed)
 {
     TollvaneSelection dialog;
     dialog.setAvailableItems(QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001")}}});
@@ -199,8 +199,15 @@ TEST(Accessibility, selectionTreeListsItsRowsAndNoHeaderReadingOne)
         QAccessibleInterface *child = tree->child(i);
         ASSERT_NE(child, nullptr);
         EXPECT_NE(child->text(QAccessible::Name), QStringLiteral("1")) << "the header's column-count text";
-        if (child->role() == QAccessible::TreeItem)
+        if (child->role() == QAccessible::TreeItem) {
             rows.append(child->text(QAccessible::Name));
+        } else {
+            // Qt's accessible tree lists the header's cell whether the header is shown or not,
+            // and numbers the rows after it in its own events.
+            EXPECT_EQ(child->role(), QAccessible::ColumnHeader);
+            EXPECT_TRUE(child->state().invisible);
+            EXPECT_EQ(child->text(QAccessible::Name), QStringLiteral("Libraries"));
+        }
     }
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Kinases"), QStringLiteral("KP-001")}));
 }
