@@ -1,14 +1,19 @@
 #include "dialogs/tollvane_display.h"
 
+#include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/tollvane_display_ui.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
+#include <QLocale>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
@@ -42,6 +47,61 @@ QString assayNameOf(const QModelIndex &index)
     return assayName(index.data(Qt::UserRole).toString());
 }
 
+// The uncertainty field's validator. The field's text is stored through QString::toFloat, which
+// reads the C locale only, so the field takes exactly what that reads, in every user locale: no
+// group separators, a point as the decimal point, and only numbers a float can hold.
+class UncertaintyValidator : public QDoubleValidator
+{
+public:
+    explicit UncertaintyValidator(QObject *parent)
+        : QDoubleValidator(parent)
+    {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(c);
+        setBottom(0.0);
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        // Where a comma is the decimal point, people type one; the C locale has no other use for
+        // it, and dropping it would store 0,5 as 5. QLineEdit takes the changed text.
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        const State state = QDoubleValidator::validate(input, pos);
+        if (state == Invalid)
+            return Invalid;
+        // A complete number that no float holds (1e39, 1e400, 1e-50) would be stored as infinity,
+        // which the document cannot carry, or as 0. A number still being typed (1e, 1e-) ends in
+        // something else than a digit.
+        bool fits = false;
+        input.toFloat(&fits);
+        if (!fits && !input.isEmpty() && input.back().isDigit())
+            return Invalid;
+        return state;
+    }
+
+    // QDoubleValidator's fix-up rewrites a text it takes for incomplete into another number (0.5
+    // in a German locale into 5E+00): what the person typed is left as typed.
+    void fixup(QString &) const override {}
+};
+
+// Rows of the assay list are as wide as the list whatever the names, so the list never scrolls
+// sideways. (With uniform row sizes the list would otherwise take one row's width, the last
+// row's, for all: one document's list would scroll and another's would cut names off.) The
+// delegate elides a name wider than the list in its middle, so names that differ only at the
+// end stay apart; the row's tooltip has the whole name.
+class AssayRowDelegate : public NameToolTipDelegate
+{
+public:
+    using NameToolTipDelegate::NameToolTipDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // QListView widens every row to the list's width, never narrows one.
+        return QSize(0, NameToolTipDelegate::sizeHint(option, index).height());
+    }
+};
+
 } // namespace
 
 TollvaneDisplay::TollvaneDisplay(QWidget *parent)
@@ -53,12 +113,14 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     , m_filtering(false)
     , m_checkingAll(false)
     , m_editorOutdated(false)
+    , m_shownBefore(false)
 {
     ui->setupUi(this);
+    // A label's minimum width is otherwise that of its text: the name, once elided to a wide
+    // label, would keep the dialog from being made narrower again.
+    ui->assayNameLabel->setMinimumWidth(1);
 
-    auto *validator = new QDoubleValidator(ui->lineEditUncertainty);
-    validator->setBottom(0.0);
-    ui->lineEditUncertainty->setValidator(validator);
+    ui->lineEditUncertainty->setValidator(new UncertaintyValidator(ui->lineEditUncertainty));
 
     m_proxyModel->setSourceModel(m_model);
     m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -72,12 +134,24 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // comes back afterwards if it is still shown. The selection model itself keeps the selected
     // row while it is shown and drops it when it is hidden.
     connect(ui->lineEditSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
-        QItemSelectionModel *selection = ui->listView->selectionModel();
+        QListView *list = ui->listView;
+        QItemSelectionModel *selection = list->selectionModel();
         const QModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
+        // Typing leaves the rows the person is looking at where they are: the row at the top
+        // stays at the top while the search shows it, also when rows above it go or come back.
+        const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
+        const QModelIndex top = m_proxyModel->mapToSource(shownTop);
         m_filtering = true;
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         m_proxyModel->setFilterFixedString(text);
+        // A new current row makes the view scroll to it.
+        const bool autoScroll = list->hasAutoScroll();
+        list->setAutoScroll(false);
         selection->setCurrentIndex(m_proxyModel->mapFromSource(current), QItemSelectionModel::NoUpdate);
+        list->setAutoScroll(autoScroll);
+        const QModelIndex newTop = m_proxyModel->mapFromSource(top);
+        if (newTop.isValid() && newTop.row() != shownTop.row())
+            list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
         m_filtering = false;
     });
 
@@ -85,6 +159,9 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // view takes one row's size for all instead of measuring each row's text whenever it lays
     // the list out (on every filter change) or locates a row (on every selection change).
     ui->listView->setUniformItemSizes(true);
+    ui->listView->setItemDelegate(new AssayRowDelegate(ui->listView));
+    ui->listView->setTextElideMode(Qt::ElideMiddle);
+    ui->listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->listView->setModel(m_proxyModel);
     connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TollvaneDisplay::selectionChangedSlot);
@@ -190,14 +267,48 @@ void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     qDebug() << "Resizing: " << width() << ", " << ui->lineEditDisplayName->width();
-    updateDisplay(settingsOf(m_currentAssay));
+    // A window manager resizes at will (maximising, tiling): only the name follows the width,
+    // and what the person has typed into the editor stays.
+    showAssayName();
 }
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        fitToScreen();
+    }
     QDialog::showEvent(event);
     qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
     updateDisplay(settingsOf(m_currentAssay));
+}
+
+void TollvaneDisplay::fitToScreen()
+{
+    // QDialog has placed the dialog (centred on its parent or its screen) before the show event,
+    // so its screen is known; the platform window is not shown yet.
+    QScreen *target = QGuiApplication::screenAt(geometry().center());
+    if (!target)
+        target = screen();
+    if (!target)
+        return;
+    // The frame is only known once a window manager has framed the window; until then, as
+    // QDialog's placement does, take that of another window of the application.
+    QSize frame = frameGeometry().size() - size();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
+        if (*other != this && (*other)->isVisible())
+            frame = (*other)->frameGeometry().size() - (*other)->size();
+    }
+    const QSize fitted = size().boundedTo(target->availableGeometry().size() - frame);
+    if (fitted == size())
+        return;
+    resize(fitted);
+    if (!testAttribute(Qt::WA_Moved)) {
+        adjustPosition(parentWidget());
+        // As QDialog does: a position it chose is not one the host asked for.
+        setAttribute(Qt::WA_Moved, false);
+    }
 }
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
@@ -298,11 +409,16 @@ TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
     return values;
 }
 
-void TollvaneDisplay::showInEditor(const EditorValues &values)
+void TollvaneDisplay::showAssayName()
 {
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
+}
+
+void TollvaneDisplay::showInEditor(const EditorValues &values)
+{
+    showAssayName();
     ui->lineEditDisplayName->setText(values.alias);
     ui->lineEditUncertainty->setText(values.uncertainty);
     ui->cbDisplayCount->setChecked(values.count);

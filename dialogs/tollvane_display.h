@@ -40,8 +40,10 @@ public Q_SLOTS:
 protected Q_SLOTS:
     // Saves the editor into the current assay, then closes as accepted.
     void accept() override;
-    // Both reload the editor from the current assay's stored settings, re-eliding its name.
+    // Re-elides the assay name to the new width; the editor keeps what was typed into it.
     void resizeEvent(QResizeEvent *event) override;
+    // Reloads the editor from the current assay's stored settings. On the first show, a dialog
+    // larger than the space its screen has for windows is first shrunk to fit.
     void showEvent(QShowEvent *event) override;
 
 private Q_SLOTS:
@@ -71,6 +73,10 @@ private:
     EditorValues shownEditorValues() const;
     // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
     void showInEditor(const EditorValues &values);
+    // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
+    void showAssayName();
+    // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
+    void fitToScreen();
     // One assay's settings as the editor takes them: as saved, else the editor's keys as the
     // document gave them (converted as QJsonDocument::toVariant converts), else empty.
     QVariantMap settingsOf(const QString &assay) const;
@@ -97,4 +103,7 @@ private:
     bool m_checkingAll;
     bool m_editorOutdated;
     EditorValues m_pendingEditor;
+    // Whether the dialog was shown before: only the first show fits it to its screen, so that a
+    // size the person chose later stays.
+    bool m_shownBefore;
 };

@@ -150,6 +150,12 @@ public:
         buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         verticalLayout_3->addWidget(buttonBox);
 
+        // A screen reader names a field after the label beside it; a field without one is named
+        // in retranslateUi (left unnamed, a field in a group box is named after the group's title).
+        label->setBuddy(lineEditSearch);
+        label_2->setBuddy(lineEditDisplayName);
+        label_3->setBuddy(lineEditUncertainty);
+
         retranslateUi(dialog);
 
         // accept() is virtual: the connection runs the dialog's own override.
@@ -194,5 +200,11 @@ public:
         rbgeometric->setToolTip(QCoreApplication::translate(
             "TollvaneDisplay", "Calculate the geometric mean of all values when aggregating data", nullptr));
         rbgeometric->setText(QCoreApplication::translate("TollvaneDisplay", "Geometric mean", nullptr));
+        lineEditSearch->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Search", nullptr));
+        listView->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Assays", nullptr));
+        lineEditDisplayName->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Column name", nullptr));
+        lineEditUncertainty->setAccessibleName(
+            QCoreApplication::translate("TollvaneDisplay", "Default uncertainty", nullptr));
+        groupBox_2->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Aggregation", nullptr));
     }
 };

@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_selection.h"
 
+#include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/tollvane_selection_ui.h"
 
 #include <QPushButton>
@@ -27,6 +28,8 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     , m_checkedLibraries(0)
 {
     ui->setupUi(this);
+    // A name wider than the tree is cut off; its tooltip shows it whole.
+    ui->treeWidget->setItemDelegate(new NameToolTipDelegate(ui->treeWidget));
     enableOKButton();
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &TollvaneSelection::listSelectionChanged);
 }

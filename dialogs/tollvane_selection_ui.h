@@ -71,6 +71,9 @@ public:
         buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         verticalLayout->addWidget(buttonBox);
 
+        // A screen reader names the tree after the label above it.
+        label->setBuddy(treeWidget);
+
         retranslateUi(dialog);
 
         QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -85,5 +88,11 @@ public:
         groupBox->setTitle(QCoreApplication::translate("TollvaneSelection", "Aggregation:", nullptr));
         rbCompound->setText(QCoreApplication::translate("TollvaneSelection", "Compound", nullptr));
         rbBatch->setText(QCoreApplication::translate("TollvaneSelection", "Batch", nullptr));
+        const QString libraries = QCoreApplication::translate("TollvaneSelection", "Libraries", nullptr);
+        treeWidget->setAccessibleName(libraries);
+        // The header is hidden, but Qt's accessible tree still lists its cell; it reads as the
+        // column's name instead of the "1" that only fixes the column count.
+        treeWidget->headerItem()->setData(0, Qt::AccessibleTextRole, libraries);
+        groupBox->setAccessibleName(QCoreApplication::translate("TollvaneSelection", "Aggregation", nullptr));
     }
 };

@@ -40,7 +40,19 @@ mapfile -t wanted < <(grep -hvE '^\s*(#|$)' "${package_files[@]}")
 mapfile -t missing < <(missing_debs "${wanted[@]}")
 [ "${#missing[@]}" -eq 0 ] || apt_install "${missing[@]}"
 
-# 2. Python 3.13: pyenv's (Debian 12) or Debian's own (Debian 13). The pyenv shim may not
+# 2. The locales the desktop tests run a German user's session in (LANG=de_DE.UTF-8), so that
+# the C library takes them too, as on that user's machine.
+for wanted_locale in de_DE.UTF-8; do
+    if ! locale -a 2>/dev/null | grep -qix "${wanted_locale%%.*}.utf-\?8"; then
+        log "generating the locale $wanted_locale"
+        touch /etc/locale.gen
+        sed -i "s/^# *\($wanted_locale UTF-8\)$/\1/" /etc/locale.gen
+        grep -qx "$wanted_locale UTF-8" /etc/locale.gen || echo "$wanted_locale UTF-8" >> /etc/locale.gen
+        locale-gen >/dev/null
+    fi
+done
+
+# 3. Python 3.13: pyenv's (Debian 12) or Debian's own (Debian 13). The pyenv shim may not
 # resolve, so look at the installed versions directly.
 find_python() {
     local pyenv_root candidate
@@ -69,7 +81,7 @@ else
     python="$venv/bin/python"
 fi
 
-# 3. Pinned Python packages, reinstalled only when requirements.txt changed.
+# 4. Pinned Python packages, reinstalled only when requirements.txt changed.
 stamp="$venv/.requirements"
 if ! cmp -s "$root/requirements.txt" "$stamp"; then
     log "installing Python packages from requirements.txt"

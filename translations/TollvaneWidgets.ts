@@ -17,7 +17,7 @@
 <context>
     <name>TollvaneDisplay</name>
     <message>
-        <location filename="../dialogs/tollvane_display_ui.h" line="+163"/>
+        <location filename="../dialogs/tollvane_display_ui.h" line="+169"/>
         <source>Tollvane Data</source>
         <translation type="unfinished"></translation>
     </message>
@@ -131,11 +131,36 @@
         <source>Geometric mean</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Assays</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Column name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Default uncertainty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Aggregation</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TollvaneSelection</name>
     <message>
-        <location filename="../dialogs/tollvane_selection_ui.h" line="+83"/>
+        <location filename="../dialogs/tollvane_selection_ui.h" line="+86"/>
         <source>Select Tollvane Libraries</source>
         <translation type="unfinished"></translation>
     </message>
@@ -157,6 +182,16 @@
     <message>
         <location line="+1"/>
         <source>Batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Libraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Aggregation</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

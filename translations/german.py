@@ -36,11 +36,18 @@ GERMAN = {
     ("TollvaneDisplay", "Calculate the geometric mean of all values when aggregating data"):
         "Beim Aggregieren das geometrische Mittel aller Werte berechnen",
     ("TollvaneDisplay", "Geometric mean"): "Geometrisches Mittel",
+    ("TollvaneDisplay", "Search"): "Suche",
+    ("TollvaneDisplay", "Assays"): "Assays",
+    ("TollvaneDisplay", "Column name"): "Spaltenname",
+    ("TollvaneDisplay", "Default uncertainty"): "Standardunsicherheit",
+    ("TollvaneDisplay", "Aggregation"): "Aggregation",
     ("TollvaneSelection", "Select Tollvane Libraries"): "Tollvane-Bibliotheken auswählen",
     ("TollvaneSelection", "Libraries:"): "Bibliotheken:",
     ("TollvaneSelection", "Aggregation:"): "Aggregation:",
     ("TollvaneSelection", "Compound"): "Verbindung",
     ("TollvaneSelection", "Batch"): "Charge",
+    ("TollvaneSelection", "Libraries"): "Bibliotheken",
+    ("TollvaneSelection", "Aggregation"): "Aggregation",
 }
 
 

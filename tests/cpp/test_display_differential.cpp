@@ -138,26 +138,40 @@ public:
     }
 };
 
-// Counts the show and resize messages of the dialog; any other message is a failure.
+// Counts the show and the resize messages of the dialog; any other message is a failure.
 class ShowMessages
 {
 public:
     ShowMessages() { s_previous = qInstallMessageHandler(&ShowMessages::record); }
     ~ShowMessages() { qInstallMessageHandler(s_previous); }
-    static int take() { return std::exchange(s_count, 0); }
+    static int takeShows() { return std::exchange(s_shows, 0); }
+    static int takeResizes() { return std::exchange(s_resizes, 0); }
 
 private:
     static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
     {
-        if (type == QtDebugMsg &&
-            (message.startsWith(QStringLiteral("Showing: ")) || message.startsWith(QStringLiteral("Resizing: "))))
-            ++s_count;
+        if (type == QtDebugMsg && message.startsWith(QStringLiteral("Showing: ")))
+            ++s_shows;
+        else if (type == QtDebugMsg && message.startsWith(QStringLiteral("Resizing: ")))
+            ++s_resizes;
         else if (message != QStringLiteral("This plugin does not support propagateSizeHints()"))
             ADD_FAILURE() << "unexpected message: " << message.toStdString();
     }
-    static inline int s_count = 0;
+    static inline int s_shows = 0;
+    static inline int s_resizes = 0;
     static inline QtMessageHandler s_previous = nullptr;
 };
+
+// What a show and a resize do to the editor: a show reloads it from the current assay's
+// settings, a resize only shows the current assay's name again.
+void followShowsAndResizes(PlainDisplay &plain)
+{
+    const bool resized = ShowMessages::takeResizes() > 0;
+    if (ShowMessages::takeShows() > 0)
+        plain.load();
+    else if (resized)
+        plain.editor.name = plain.current;
+}
 
 class Random
 {
@@ -253,8 +267,7 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
         PlainDisplay plain;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        if (ShowMessages::take() > 0)
-            plain.load();
+        followShowsAndResizes(plain);
         QStandardItemModel *items = model(dialog);
         for (int step = 0; step < 80; ++step) {
             const int rows = int(plain.names.size());
@@ -332,9 +345,7 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
                 dialog.resize(500 + 50 * random.below(8), 600 + 50 * random.below(8));
                 break;
             }
-            // Each show and each resize reloads the editor from the current assay's settings.
-            if (ShowMessages::take() > 0)
-                plain.load();
+            followShowsAndResizes(plain);
             SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ": " << action.toStdString());
             ASSERT_EQ(dialog.displayData(), plain.document());
             ASSERT_EQ(checkedAssays(dialog), checkedOf(plain));

@@ -7,11 +7,14 @@
 #include <QFontMetrics>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -430,7 +433,7 @@ TEST_F(DisplayTest, listNeverOpensAnEditorButItsBoxesToggle)
     EXPECT_EQ(itemOf(dialog, QStringLiteral("Beta"))->text(), QStringLiteral("Beta"));
 }
 
-TEST_F(DisplayTest, showAndResizeEachWriteOneMessageAndReloadTheEditor)
+TEST_F(DisplayTest, showAndResizeEachWriteOneMessageAndOnlyAShowReloadsTheEditor)
 {
     TollvaneDisplay dialog;
     dialog.setDisplayData(R"({"A": {"alias": "stored", "default_uncertainty": 0.25}})");
@@ -454,7 +457,7 @@ TEST_F(DisplayTest, showAndResizeEachWriteOneMessageAndReloadTheEditor)
     typeInto(displayName(dialog), QStringLiteral("typed again"));
     dialog.resize(900, 700);
     EXPECT_EQ(messages.take(), QStringList{expectedMessage("Resizing", dialog)});
-    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("stored"));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed again"));
 
     dialog.hide();
     typeInto(displayName(dialog), QStringLiteral("typed while hidden"));
@@ -618,3 +621,261 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
     EXPECT_EQ(displayName(selectAll)->text(), displayName(oneByOne)->text());
     EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(32767, 'x') + "\""));
 }
+
+// Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
+// locale: the field shows what is stored, and what is stored is what the field shows. A comma is
+// a decimal point; a keystroke that would make a number no float holds is refused.
+struct UncertaintyCase
+{
+    const char *name;
+    const char *typed;
+    const char *shown;
+    float stored;
+};
+
+// The document's text for a stored float, as QJsonDocument writes it.
+QString writtenFloat(float value)
+{
+    const QByteArray object =
+        QJsonDocument(QJsonObject{{QStringLiteral("v"), double(value)}}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(object.mid(5, object.size() - 6));
+}
+
+class DisplayUncertaintyTyping : public DisplayTest,
+                                 public ::testing::WithParamInterface<std::tuple<UncertaintyCase, const char *>>
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(GetParam())))); }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_previous);
+        DisplayTest::TearDown();
+    }
+
+private:
+    const QLocale m_previous;
+};
+
+TEST_P(DisplayUncertaintyTyping, fieldShowsAndStoresTheSameNumberInEveryLocale)
+{
+    const UncertaintyCase &c = std::get<0>(GetParam());
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"default_uncertainty": 0.25}})");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    typeInto(uncertainty(dialog), QString::fromLatin1(c.typed));
+    EXPECT_EQ(uncertainty(dialog)->text(), QString::fromLatin1(c.shown));
+    QTest::keyClick(uncertainty(dialog), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(uncertainty(dialog)->text(), QString::fromLatin1(c.shown)) << "Return fixed the text up";
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("default_uncertainty")),
+              writtenFloat(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayUncertaintyTyping,
+    ::testing::Combine(::testing::Values(UncertaintyCase{"pointHalf", "0.5", "0.5", 0.5f},
+                                         UncertaintyCase{"commaHalf", "0,5", "0.5", 0.5f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1.5e-3", 1.5e-3f},
+                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1.5", 1.5f},
+                                         // The comma is the decimal point, so the later point is refused.
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f},
+                                         UncertaintyCase{"pastDoubleRange", "1e400", "1e4", 1e4f},
+                                         UncertaintyCase{"pastFloatMaximum", "3.5e38", "3.5e3", 3.5e3f},
+                                         UncertaintyCase{"belowFloatMinimum", "1e-50", "1e-5", 1e-5f},
+                                         UncertaintyCase{"floatMaximum", "3.4e38", "3.4e38", 3.4e38f},
+                                         UncertaintyCase{"halfTypedExponent", "1e", "1e", 0.0f},
+                                         UncertaintyCase{"lonePoint", ".", ".", 0.0f},
+                                         UncertaintyCase{"minusRefused", "-2", "2", 2.0f},
+                                         UncertaintyCase{"emptied", "", "", 0.0f},
+                                         UncertaintyCase{"pointThree", "0.3", "0.3", 0.3f}),
+                       ::testing::Values("de_DE", "fr_FR", "en_US")),
+    [](const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
+
+// A window manager resizes the dialog whenever it likes; what the person typed stays.
+class DisplayResizeKeepsEdits : public DisplayTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(DisplayResizeKeepsEdits, editsSurviveAndOkStoresThem)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"alias": "stored", "default_uncertainty": 0.25, "include_count": true}})");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    typeInto(uncertainty(dialog), QStringLiteral("0.5"));
+    child<QCheckBox>(dialog, "cbDisplayCount")->click();
+    const QString typed = editorState(dialog);
+    const QSize before = dialog.size();
+    if (std::string(GetParam()) == "maximise")
+        dialog.showMaximized();
+    else
+        dialog.resize(before.width() + 200, before.height() - 100);
+    QTRY_VERIFY(dialog.size() != before);
+    EXPECT_EQ(editorState(dialog), typed);
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.displayData(), QByteArray(R"({
+    "A": {
+        "alias": "typed",
+        "default_uncertainty": 0.5,
+        "factor": false,
+        "include_count": false,
+        "include_values": false,
+        "selected": true
+    }
+}
+)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DisplayResizeKeepsEdits, ::testing::Values("resize", "maximise"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+namespace {
+
+QByteArray numberedAssays(int count)
+{
+    QJsonObject document;
+    for (int i = 0; i < count; ++i)
+        document.insert(QStringLiteral("Assay %1").arg(i, 3, 10, QLatin1Char('0')), QJsonObject{});
+    return QJsonDocument(document).toJson();
+}
+
+QString topRowOf(const QListView *list)
+{
+    return list->indexAt(QPoint(1, 1)).data(Qt::UserRole).toString();
+}
+
+} // namespace
+
+// Scrolled down with a row at the top current, the person types into the search.
+struct SearchScrollCase
+{
+    const char *name;
+    const char *typed;
+    int scrolledTo; // the row at the top of the list before typing; -1 for the bottom
+};
+
+class DisplaySearchScroll : public DisplayTest, public ::testing::WithParamInterface<SearchScrollCase>
+{
+};
+
+TEST_P(DisplaySearchScroll, typingNeverScrollsTheListToTheCurrentRow)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(numberedAssays(200));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListView *list = listView(dialog);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(proxy(dialog)->index(0, 0)).center());
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    QScrollBar *bar = list->verticalScrollBar();
+    if (GetParam().scrolledTo < 0)
+        bar->setValue(bar->maximum());
+    else
+        list->scrollTo(proxy(dialog)->index(GetParam().scrolledTo, 0), QAbstractItemView::PositionAtTop);
+    ASSERT_GT(bar->value(), 0);
+    const QString top = topRowOf(list);
+    const QString bottom = list->indexAt(list->viewport()->rect().bottomLeft()).data(Qt::UserRole).toString();
+
+    QTest::mouseClick(search(dialog), Qt::LeftButton);
+    QTest::keyClicks(search(dialog), QString::fromLatin1(GetParam().typed));
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->value(), 0) << "the list jumped to the top";
+    EXPECT_EQ(topRowOf(list), top);
+    if (proxy(dialog)->rowCount() == 200) {
+        EXPECT_EQ(list->indexAt(list->viewport()->rect().bottomLeft()).data(Qt::UserRole).toString(), bottom);
+        EXPECT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Assay 000"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchScroll,
+                         ::testing::Values(SearchScrollCase{"letterThatHidesNothing", "a", -1},
+                                           SearchScrollCase{"wordThatHidesNothing", "assay", -1},
+                                           // Hides Assay 000, the current row, and most rows above.
+                                           SearchScrollCase{"digitThatHidesRowsAboveTheTop", "1", 100}),
+                         [](const ::testing::TestParamInfo<SearchScrollCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DisplayTest, nameLabelShrinksWithTheDialogAfterAWideningAndItsElisionFollows)
+{
+    // The width the dialog takes when asked for 450 pixels with a short name.
+    TollvaneDisplay shortName;
+    shortName.setDisplayData(R"({"A": {}})");
+    shortName.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shortName));
+    shortName.resize(450, shortName.height());
+    const int narrowest = shortName.width();
+    shortName.hide();
+
+    const QString name = QStringLiteral("Inhibition of CYP3A4 by the test compound, microsomal incubation, "
+                                        "human liver, 37 \u00b0C, NADPH regenerating system, pH 7.4 (repeat)");
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(QJsonDocument(QJsonObject{{name, QJsonObject{}}}).toJson());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *label = assayNameLabel(dialog);
+    const auto elided = [&] { return QFontMetrics(label->font()).elidedText(name, Qt::ElideRight, label->width()); };
+    dialog.resize(1600, dialog.height());
+    ASSERT_EQ(label->text(), elided());
+    const int wideText = int(label->text().size());
+
+    dialog.resize(450, dialog.height());
+    EXPECT_EQ(dialog.width(), narrowest);
+    EXPECT_EQ(label->text(), elided());
+    EXPECT_LT(label->text().size(), wideText);
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+}
+
+// Whatever the names and wherever the long one is, the list never scrolls sideways: a row is as
+// wide as the list, and its name is elided in the middle, whole in its tooltip.
+struct ListWidthCase
+{
+    const char *name;
+    int longRow;
+};
+
+class DisplayListWidth : public DisplayTest, public ::testing::WithParamInterface<ListWidthCase>
+{
+};
+
+TEST_P(DisplayListWidth, rowsAreAsWideAsTheListAndCarryTheirNameAsTooltip)
+{
+    const QString stem = QStringLiteral("Kinetic solubility in phosphate buffer after 24 h shaking, nephelometric "
+                                        "read-out, compound from DMSO stock, ");
+    QStringList assays;
+    for (const char *end : {"pH 5.0", "pH 6.5", "pH 7.4", "pH 7.4 (repeat)"})
+        assays.append(stem + QString::fromLatin1(end));
+    QJsonObject document;
+    for (int i = 0; i < 6; ++i)
+        document.insert(QStringLiteral("%1 short").arg(i), QJsonObject{});
+    for (const QString &assay : std::as_const(assays))
+        document.insert(GetParam().longRow == 0 ? QStringLiteral("0") + assay : QStringLiteral("9") + assay,
+                        QJsonObject{});
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(QJsonDocument(document).toJson());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListView *list = listView(dialog);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    for (const int width : {dialog.width(), 500, 1400}) {
+        dialog.resize(width, dialog.height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << width;
+        for (int row = 0; row < proxy(dialog)->rowCount(); ++row) {
+            const QModelIndex index = proxy(dialog)->index(row, 0);
+            EXPECT_EQ(list->visualRect(index).width(), list->viewport()->width()) << row << " at " << width;
+            EXPECT_EQ(toolTipOver(list, index), index.data(Qt::UserRole).toString()) << row << " at " << width;
+        }
+    }
+    QTRY_VERIFY(noToolTipWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayListWidth,
+                         ::testing::Values(ListWidthCase{"longNamesFirst", 0}, ListWidthCase{"longNamesLast", 1}),
+                         [](const ::testing::TestParamInfo<ListWidthCase> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -290,6 +292,33 @@ TEST_F(TollvaneSelectionTest, fillingShowsGroupsInKeyOrderAndLibrariesInListOrde
     }
     EXPECT_TRUE(dialog.selectedItems().isEmpty());
     EXPECT_FALSE(buttonOf(dialog, QDialogButtonBox::Ok)->isEnabled());
+}
+
+TEST_F(TollvaneSelectionTest, everyRowShowsItsWholeNameAsTooltip)
+{
+    const char *stem = "Kinetic solubility in phosphate buffer after 24 h shaking, nephelometric read-out, ";
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(offer({{"ADME and physicochemical profiling panels of the second screening campaign",
+                                     {"pH 5.0", "pH 7.4 (repeat)"}},
+                                    {"\xce\xb1-Kinases", {"K\xe2\x82\x82"}}}));
+    dialog.setAvailableItems(QVariantMap{{QStringLiteral("Long"), QStringList{text(stem) + QStringLiteral("pH 6.5")}}});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget *tree = treeOf(dialog);
+    QStringList shown, tips;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QModelIndex index = tree->indexFromItem(*it);
+        tree->scrollTo(index);
+        const QPoint pos = tree->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, pos, tree->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(tree->viewport(), &help);
+        shown.append((*it)->text(0));
+        tips.append(QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>"));
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(tips, shown);
+    EXPECT_EQ(shown.size(), 7);
+    QTRY_VERIFY(QApplication::topLevelWidgets() == QWidgetList{&dialog}); // the tooltip's window is gone
 }
 
 TEST_F(TollvaneSelectionTest, secondFillAppendsGroupsAndKeepsWhatWasChecked)

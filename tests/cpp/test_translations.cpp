@@ -79,6 +79,13 @@ const ShownText ShownTexts[] = {
      "Calculate the geometric mean of all values when aggregating data",
      "Beim Aggregieren das geometrische Mittel aller Werte berechnen"},
     {"displayGeometricText", Dialog::Display, "rbgeometric", "text", "Geometric mean", "Geometrisches Mittel"},
+    {"displaySearchName", Dialog::Display, "lineEditSearch", "accessibleName", "Search", "Suche"},
+    {"displayListName", Dialog::Display, "listView", "accessibleName", "Assays", "Assays"},
+    {"displayDisplayNameName", Dialog::Display, "lineEditDisplayName", "accessibleName", "Column name",
+     "Spaltenname"},
+    {"displayUncertaintyName", Dialog::Display, "lineEditUncertainty", "accessibleName", "Default uncertainty",
+     "Standardunsicherheit"},
+    {"displayAggregationName", Dialog::Display, "groupBox_2", "accessibleName", "Aggregation", "Aggregation"},
 
     {"selectionWindowTitle", Dialog::Selection, "", "windowTitle", "Select Tollvane Libraries",
      "Tollvane-Bibliotheken auswählen"},
@@ -86,6 +93,8 @@ const ShownText ShownTexts[] = {
     {"selectionAggregationTitle", Dialog::Selection, "groupBox", "title", "Aggregation:", "Aggregation:"},
     {"selectionCompoundText", Dialog::Selection, "rbCompound", "text", "Compound", "Verbindung"},
     {"selectionBatchText", Dialog::Selection, "rbBatch", "text", "Batch", "Charge"},
+    {"selectionTreeName", Dialog::Selection, "treeWidget", "accessibleName", "Libraries", "Bibliotheken"},
+    {"selectionAggregationName", Dialog::Selection, "groupBox", "accessibleName", "Aggregation", "Aggregation"},
 };
 
 std::unique_ptr<QDialog> newDialog(Dialog dialog)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QToolTip>
 
 #include <ostream>
 
@@ -155,6 +157,26 @@ inline void typeInto(QLineEdit *field, const QString &text)
 {
     field->clear();
     QTest::keyClicks(field, text);
+}
+
+// The tooltip a person gets when the mouse rests on the row `index` of `view`. The tooltip's
+// window is gone once noToolTipWindow() holds.
+inline QString toolTipOver(QAbstractItemView *view, const QModelIndex &index)
+{
+    const QPoint pos = view->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
+    QToolTip::hideText();
+    return text;
+}
+
+inline bool noToolTipWindow()
+{
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel"))
+            return false;
+    return true;
 }
 
 // The editor's values in one comparable line.

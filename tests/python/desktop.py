@@ -71,13 +71,14 @@ class VirtualDisplay:
         return subprocess.run(args, env=self.env(), check=True, capture_output=True, text=True,
                               timeout=timeout).stdout
 
-    def start(self, script, *args):
-        """Starts the host on this display with `script` (dedented) as its code."""
-        return self.start_host("-c", textwrap.dedent(script), *args)
+    def start(self, script, *args, env=None):
+        """Starts the host on this display with `script` (dedented) as its code; `env` adds to
+        or replaces variables of its environment."""
+        return self.start_host("-c", textwrap.dedent(script), *args, env=env)
 
-    def start_host(self, *args):
+    def start_host(self, *args, env=None):
         """Starts the host on this display with a command line of its own."""
-        process = subprocess.Popen([str(HOST), *args], env=self.env(), stdin=subprocess.PIPE,
+        process = subprocess.Popen([str(HOST), *args], env=dict(self.env(), **(env or {})), stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         run = HostRun(process)
         self.runs.append(run)
@@ -118,11 +119,12 @@ class VirtualDisplay:
         self.run_tool("import", "-window", window, str(path))
 
 
-def start_xvfb():
-    """Starts Xvfb on a free display number; returns (process, VirtualDisplay)."""
+def start_xvfb(screen="1280x1024"):
+    """Starts Xvfb with one screen of `screen` pixels on a free display number; returns
+    (process, VirtualDisplay)."""
     read_end, write_end = os.pipe()
     process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24", "-nolisten", "tcp"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""

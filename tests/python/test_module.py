@@ -88,6 +88,41 @@ def test_delete_writes_nothing_when_sys_has_no_stdout(monkeypatch):
     assert dialog.delete() is None
 
 
+def test_delete_writes_nothing_to_a_closed_sys_stdout(monkeypatch):
+    dialog = TollvaneWidgets.ProgressDialog()
+    closed = io.StringIO()
+    closed.close()
+    monkeypatch.setattr(sys, "stdout", closed)
+    assert dialog.delete() is None
+
+
+# An old script whose object calls delete() from __del__, kept until the interpreter shuts down:
+# by then sys.meta_path is None and importing sys fails.
+AT_SHUTDOWN = """
+import sys, TollvaneWidgets
+
+class Old:
+    def __init__(self):
+        self.dialog = getattr(TollvaneWidgets, sys.argv[1])()
+
+    def __del__(self):
+        self.dialog.delete()
+
+kept = Old()
+print("ran")
+"""
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_delete_from_a_destructor_at_shutdown_writes_no_error(name):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    result = subprocess.run([sys.executable, "-c", AT_SHUTDOWN, name], capture_output=True, text=True,
+                            timeout=60, env=env)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines()[0] == "ran"
+    assert "Error" not in result.stderr and "Exception ignored" not in result.stderr, result.stderr
+
+
 @pytest.mark.parametrize("name", CLASSES)
 def test_python_subclass_is_allowed(name):
     base = getattr(TollvaneWidgets, name)

@@ -1,8 +1,15 @@
 """The display dialog in a real window on a virtual X server, worked with real key presses."""
 
 import json
+import os
+import pathlib
+import struct
 
 import pytest
+
+import desktop
+
+GERMAN = pathlib.Path(os.environ["TOLLVANE_WIDGETS_LIBRARY"]).parent / "translations" / "TollvaneWidgets_de.qm"
 
 SCRIPT = """
     import json, TollvaneWidgets
@@ -90,3 +97,69 @@ def test_new_document_after_a_search_that_hid_every_row_keeps_the_host_alive(xdi
     status, out, err = run.finish()
     assert status == 0, err
     assert json.loads(out) == [True, False, {"\u00df": {"selected": True}}]
+
+
+def single_precision(value):
+    """The float nearest to `value`, as the dialog stores an uncertainty."""
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+# A German user, in a German session with the German translation, types into the uncertainty
+# field of the current assay (five Tabs from the search field) and presses Return.
+GERMAN_TYPING = {
+    "a comma as the decimal point": ("0,5", 0.5),
+    "a point as the decimal point": ("0.5", 0.5),
+    "a comma and an exponent": ("1,5e-3", single_precision(1.5e-3)),
+    "beyond a float's range, whose last digits are refused": ("1e400", 1e4),
+}
+
+
+@pytest.mark.parametrize("typed, stored", GERMAN_TYPING.values(), ids=GERMAN_TYPING.keys())
+def test_german_user_gets_the_uncertainty_typed(xdisplay, typed, stored):
+    run = xdisplay.start(SCRIPT, env={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8",
+                                      "TOLLVANE_HOST_TRANSLATIONS": str(GERMAN)})
+    xdisplay.wait_window("Tollvane-Daten")
+    xdisplay.key(*["Tab"] * 5)
+    xdisplay.type(typed)
+    xdisplay.key("Return")
+    status, out, err = run.finish()
+    assert status == 0, err
+    [accepted, document] = json.loads(out)
+    assert accepted
+    assert document["IC50"]["default_uncertainty"] == stored
+
+
+# The dialog on screens of several sizes and scale factors, with no panel: a dialog that would
+# not fit is shrunk to the screen on its first show, one that fits keeps its 793 x 796 pixels.
+SCREENS = {
+    "1366x768 laptop at scale factor 1": ("1366x768", "1"),
+    "1920x1200 screen at scale factor 2": ("1920x1200", "2"),
+    "1280x1024 screen at scale factor 1.5": ("1280x1024", "1.5"),
+    "1280x1024 screen at scale factor 1": ("1280x1024", "1"),
+}
+
+
+@pytest.mark.parametrize("screen, scale", SCREENS.values(), ids=SCREENS.keys())
+def test_dialog_fits_its_screen_and_keeps_its_size_where_it_fits(screen, scale):
+    process, display = desktop.start_xvfb(screen)
+    try:
+        run = display.start(SCRIPT, env={"QT_SCALE_FACTOR": scale})
+        window = display.wait_window("Tollvane Data")
+        x, y, width, height = display.geometry(window)
+        display.key("Escape")
+        status, _, err = run.finish()
+        assert status == 0, err
+    finally:
+        display.end_runs()
+        process.terminate()
+        process.wait(timeout=10)
+    screen_width, screen_height = map(int, screen.split("x"))
+    # At a fractional scale factor, Qt rounds the screen's size in its own pixels, which may
+    # give one pixel more on the screen.
+    slack = 0 if float(scale).is_integer() else 1
+    assert 0 <= x and x + width <= screen_width + slack and 0 <= y and y + height <= screen_height + slack
+    wanted = (round(793 * float(scale)), round(796 * float(scale)))
+    if wanted[0] <= screen_width and wanted[1] <= screen_height:
+        assert (width, height) == wanted
+    else:
+        assert width == min(wanted[0], screen_width) and screen_height - slack <= height

@@ -1,0 +1,215 @@
+// What a screen reader is told about the three dialogs: every input has a name of its own, in the
+// dialog's language, and the selection tree's hidden header does not read as its "1".
+
+#include "dialogs/progress_dialog.h"
+#include "dialogs/tollvane_display.h"
+#include "dialogs/tollvane_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+#include <QTest>
+#include <QTranslator>
+#include <QVariantMap>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+enum class Dialog { Progress, Display, Selection };
+
+std::unique_ptr<QDialog> filledDialog(Dialog which)
+{
+    switch (which) {
+    case Dialog::Progress:
+        return std::make_unique<ProgressDialog>();
+    case Dialog::Display: {
+        auto dialog = std::make_unique<TollvaneDisplay>();
+        dialog->setDisplayData(R"({"IC50": {"alias": "pIC50"}, "LogD": {"selected": false}})");
+        return dialog;
+    }
+    case Dialog::Selection: {
+        auto dialog = std::make_unique<TollvaneSelection>();
+        dialog->setAvailableItems(QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001")}}});
+        return dialog;
+    }
+    }
+    return nullptr;
+}
+
+QString accessibleName(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no accessible interface>");
+}
+
+// The widgets a person can reach or operate: those that take focus, and the group boxes that
+// name a choice of radio buttons. Qt's own parts of a widget (a view's viewport, its scroll bars)
+// are that widget's business.
+QList<QWidget *> inputsOf(const QDialog &dialog)
+{
+    QList<QWidget *> inputs;
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&dialog) || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (widget->focusPolicy() != Qt::NoFocus || widget->inherits("QGroupBox"))
+            inputs.append(widget);
+    }
+    return inputs;
+}
+
+struct Language
+{
+    const char *name;
+    bool german;
+};
+
+void PrintTo(const Language &language, std::ostream *out)
+{
+    *out << language.name;
+}
+
+class Translated : public ::testing::Test
+{
+protected:
+    void install(const Language &language)
+    {
+        if (!language.german)
+            return;
+        ASSERT_TRUE(m_translator.load(QStringLiteral(TOLLVANE_GERMAN_TRANSLATION)));
+        ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
+    }
+
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    QTranslator m_translator;
+};
+
+struct DialogCase
+{
+    const char *name;
+    Dialog dialog;
+};
+
+class EveryInput : public Translated, public ::testing::WithParamInterface<std::tuple<DialogCase, Language>>
+{
+};
+
+TEST_P(EveryInput, hasANameOfItsOwn)
+{
+    install(std::get<1>(GetParam()));
+    const std::unique_ptr<QDialog> dialog = filledDialog(std::get<0>(GetParam()).dialog);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QStringList names;
+    for (QWidget *input : inputsOf(*dialog)) {
+        const QString name = accessibleName(input);
+        EXPECT_FALSE(name.isEmpty()) << input->objectName().toStdString();
+        EXPECT_FALSE(names.contains(name)) << input->objectName().toStdString() << " is named like another input: "
+                                           << name.toStdString();
+        names.append(name);
+    }
+    EXPECT_FALSE(names.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryInput,
+                         ::testing::Combine(::testing::Values(DialogCase{"progress", Dialog::Progress},
+                                                              DialogCase{"display", Dialog::Display},
+                                                              DialogCase{"selection", Dialog::Selection}),
+                                            ::testing::Values(Language{"original", false}, Language{"german", true})),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The inputs that no label beside them names.
+struct NameCase
+{
+    const char *name;
+    Dialog dialog;
+    const char *object;
+    const char *original;
+    const char *german;
+};
+
+class InputName : public Translated, public ::testing::WithParamInterface<std::tuple<NameCase, Language>>
+{
+};
+
+TEST_P(InputName, isTheTranslatedName)
+{
+    const NameCase &c = std::get<0>(GetParam());
+    const Language &language = std::get<1>(GetParam());
+    install(language);
+    const std::unique_ptr<QDialog> dialog = filledDialog(c.dialog);
+    QObject *object = dialog->findChild<QObject *>(QString::fromLatin1(c.object));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(accessibleName(object), QString::fromUtf8(language.german ? c.german : c.original));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputName,
+    ::testing::Combine(
+        ::testing::Values(NameCase{"search", Dialog::Display, "lineEditSearch", "Search", "Suche"},
+                          NameCase{"assayList", Dialog::Display, "listView", "Assays", "Assays"},
+                          NameCase{"displayName", Dialog::Display, "lineEditDisplayName", "Column name", "Spaltenname"},
+                          NameCase{"uncertainty", Dialog::Display, "lineEditUncertainty", "Default uncertainty",
+                                   "Standardunsicherheit"},
+                          NameCase{"displayAggregation", Dialog::Display, "groupBox_2", "Aggregation", "Aggregation"},
+                          NameCase{"libraryTree", Dialog::Selection, "treeWidget", "Libraries", "Bibliotheken"},
+                          NameCase{"selectionAggregation", Dialog::Selection, "groupBox", "Aggregation",
+                                   "Aggregation"}),
+        ::testing::Values(Language{"original", false}, Language{"german", true})),
+    [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+
+TEST(Accessibility, labelsBesideTheirFieldsAreTheirBuddies)
+{
+    TollvaneDisplay display;
+    TollvaneSelection selection;
+    const std::pair<QWidget *, const char *> pairs[] = {
+        {&display, "label"}, {&display, "label_2"}, {&display, "label_3"}, {&selection, "label"}};
+    const char *fields[] = {"lineEditSearch", "lineEditDisplayName", "lineEditUncertainty", "treeWidget"};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = pairs[i].first->findChild<QLabel *>(QString::fromLatin1(pairs[i].second));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->buddy(), nullptr) << pairs[i].second;
+        EXPECT_EQ(label->buddy()->objectName(), QString::fromLatin1(fields[i]));
+    }
+}
+
+TEST(Accessibility, selectionTreeListsItsRowsAndItsHiddenHeaderAsInvisibleAndNamed)
+{
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001")}}});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(dialog.findChild<QWidget *>(QStringLiteral("treeWidget")));
+    ASSERT_NE(tree, nullptr);
+    QStringList rows;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface *child = tree->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_NE(child->text(QAccessible::Name), QStringLiteral("1")) << "the header's column-count text";
+        if (child->role() == QAccessible::TreeItem) {
+            rows.append(child->text(QAccessible::Name));
+        } else {
+            // Qt's accessible tree lists the header's cell whether the header is shown or not,
+            // and numbers the rows after it in its own events.
+            EXPECT_EQ(child->role(), QAccessible::ColumnHeader);
+            EXPECT_TRUE(child->state().invisible);
+            EXPECT_EQ(child->text(QAccessible::Name), QStringLiteral("Libraries"));
+        }
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Kinases"), QStringLiteral("KP-001")}));
+}
+
+} // namespace
