@@ -280,7 +280,13 @@ void TollvaneDisplay::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
     qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
-    updateDisplay(settingsOf(m_currentAssay));
+    // A show the window system sends of its own accord (the window restored from minimised; on
+    // Qt 6.8 also a visible dialog maximised) is no new showing of the dialog: like a resize, it
+    // keeps what the person has typed.
+    if (event->spontaneous())
+        showAssayName();
+    else
+        updateDisplay(settingsOf(m_currentAssay));
 }
 
 void TollvaneDisplay::fitToScreen()
