@@ -8,12 +8,14 @@
 #include <QDoubleValidator>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
 #include <QLocale>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
@@ -114,6 +116,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     , m_checkingAll(false)
     , m_editorOutdated(false)
     , m_shownBefore(false)
+    , m_open(false)
 {
     ui->setupUi(this);
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
@@ -280,13 +283,19 @@ void TollvaneDisplay::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
     qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
-    // A show the window system sends of its own accord (the window restored from minimised; on
-    // Qt 6.8 also a visible dialog maximised) is no new showing of the dialog: like a resize, it
-    // keeps what the person has typed.
-    if (event->spontaneous())
+    if (m_open || event->spontaneous()) {
         showAssayName();
-    else
-        updateDisplay(settingsOf(m_currentAssay));
+        return;
+    }
+    m_open = true;
+    updateDisplay(settingsOf(m_currentAssay));
+}
+
+void TollvaneDisplay::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        m_open = false;
 }
 
 void TollvaneDisplay::fitToScreen()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class QHideEvent;
 class QItemSelection;
 class QResizeEvent;
 class QShowEvent;
@@ -42,9 +43,14 @@ protected Q_SLOTS:
     void accept() override;
     // Re-elides the assay name to the new width; the editor keeps what was typed into it.
     void resizeEvent(QResizeEvent *event) override;
-    // Reloads the editor from the current assay's stored settings. On the first show, a dialog
-    // larger than the space its screen has for windows is first shrunk to fit.
+    // Reloads the editor from the current assay's stored settings when the dialog is opened (a
+    // show after a hide, or the first). On the first show, a dialog larger than the space its
+    // screen has for windows is first shrunk to fit.
     void showEvent(QShowEvent *event) override;
+
+protected:
+    // Closing the dialog (not minimising it) makes the next show an opening again.
+    void hideEvent(QHideEvent *event) override;
 
 private Q_SLOTS:
     // Saves the assay shown until now and shows the newly selected one, if any.
@@ -106,4 +112,8 @@ private:
     // Whether the dialog was shown before: only the first show fits it to its screen, so that a
     // size the person chose later stays.
     bool m_shownBefore;
+    // Set from the show that opens the dialog until it is closed: a show event while it is set
+    // (Qt 6.8 sends one when a shown dialog is maximised, the window system one when a minimised
+    // one is restored) only re-elides the name, as a resize does, and keeps the editor's edits.
+    bool m_open;
 };
