@@ -65,11 +65,8 @@ stubs: build
 
 # The translation template and the German translation, brought up to date with the dialogs'
 # texts by lupdate; translations/german.py fills in the German texts. The build compiles the .qm.
-LUPDATE := /usr/lib/qt6/bin/lupdate
-translations: bootstrap
-	$(LUPDATE) -silent -no-obsolete -locations relative dialogs \
-		-ts translations/TollvaneWidgets.ts translations/TollvaneWidgets_de.ts
-	$(PYTHON) translations/german.py translations/TollvaneWidgets_de.ts
+translations: configure
+	cmake --build $(BUILD) --target tollvane_update_translations
 
 # A PNG of each dialog filled with the demo's data, rendered on a virtual X server.
 screenshots: build
