@@ -16,7 +16,8 @@ bootstrap:
 	@scripts/bootstrap.sh
 
 $(BUILD)/build.ninja: CMakeLists.txt | bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
+		-DTOLLVANE_WARNINGS_AS_ERRORS=ON -DTOLLVANE_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
 
 configure: bootstrap $(BUILD)/build.ninja
 
@@ -52,7 +53,7 @@ FUZZ_TARGETS := fuzz_display_document fuzz_selection_items
 fuzz: bootstrap
 	@scripts/bootstrap.sh scripts/debian-packages-fuzz.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
-		-DTOLLVANE_FUZZ=ON -DTOLLVANE_BUILD_TESTS=OFF -DTOLLVANE_BUILD_BENCHMARKS=OFF
+		-DTOLLVANE_FUZZ=ON -DTOLLVANE_WARNINGS_AS_ERRORS=ON -DTOLLVANE_BUILD_TESTS=OFF -DTOLLVANE_BUILD_HOST=OFF
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
