@@ -11,6 +11,9 @@
 // For tests, TOLLVANE_HOST_DISMISS_MODAL=accept (or reject) answers every modal dialog as soon
 // as it is shown, so that a script can run dialogs without a person.
 //
+// TOLLVANE_WIDGETS_LIBRARY=FILE loads the module from FILE instead of the build's library; set
+// empty, the module is found on sys.path as any other (an installed copy, say).
+//
 // TOLLVANE_HOST_TRANSLATIONS=FILE.qm installs that translation (such as the German one the build
 // leaves in translations/TollvaneWidgets_de.qm) before the script runs, as the desktop
 // application installs the user's language; a file that does not load ends the host at once.
@@ -42,7 +45,7 @@ class _TollvaneWidgetsFinder:
 
     @classmethod
     def find_spec(cls, name, path=None, target=None):
-        if name != "TollvaneWidgets":
+        if name != "TollvaneWidgets" or not cls.path:
             return None
         loader = importlib.machinery.ExtensionFileLoader(name, cls.path)
         return importlib.util.spec_from_file_location(name, cls.path, loader=loader)
