@@ -1,14 +1,11 @@
 #include "module/bindings.h"
 
-#include "dialogs/progress_dialog.h"
+#include "module/progress_dialog_caster.h"
 #include "module/call_adapters.h"
-#include "module/constructed_instance.h"
 #include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
 
 #include <pybind11/pybind11.h>
-
-TOLLVANE_REFUSE_UNCONSTRUCTED(ProgressDialog)
 
 namespace morvath::python_wrapper {
 

@@ -1,8 +1,7 @@
 #include "module/bindings.h"
 
-#include "dialogs/tollvane_selection.h"
+#include "module/tollvane_selection_caster.h"
 #include "module/call_adapters.h"
-#include "module/constructed_instance.h"
 #include "module/deprecation_notice.h"
 #include "module/conversions.h"
 #include "module/dialog_factory.h"
@@ -13,8 +12,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-TOLLVANE_REFUSE_UNCONSTRUCTED(TollvaneSelection)
 
 namespace morvath::python_wrapper {
 
