@@ -14,7 +14,6 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -97,9 +96,7 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 
     // One row per member in QString order, which is the order of the QVariantMap that
     // QJsonDocument::toVariant gives; the reader already keeps its keys so, one per name.
-    QStringList names = m_documentSettings.keys();
-    if (!std::is_sorted(names.cbegin(), names.cend()))
-        std::sort(names.begin(), names.end());
+    const QStringList names = m_documentSettings.keys();
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.
