@@ -1,4 +1,5 @@
 #include "module/call_adapters.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "dialogs/progress_dialog.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ QPushButton *buttonOf(const ProgressDialog &dialog, QDialogButtonBox::StandardBu
     return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(which);
 }
 
-class ProgressDialogTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+using ProgressDialogTest = ::testing::Test;
 
 } // namespace
 
@@ -70,6 +67,11 @@ struct TickCase
     int ticks;
     QString expected;
 };
+
+void PrintTo(const TickCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ProgressDialogTicks : public ProgressDialogTest, public ::testing::WithParamInterface<TickCase>
 {
@@ -126,6 +128,11 @@ struct RejectCase
     const char *name;
     std::function<void(ProgressDialog &)> reject;
 };
+
+void PrintTo(const RejectCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ProgressDialogRejection : public ProgressDialogTest, public ::testing::WithParamInterface<RejectCase>
 {

@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_selection.h"
 #include "dialogs/tollvane_selection_ui.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,6 @@
 #include <random>
 #include <utility>
 #include <vector>
-
-// Lets GoogleTest show QString (and QStringList) values as text in failure messages.
-void PrintTo(const QString &value, std::ostream *os)
-{
-    *os << '"' << value.toStdString() << '"';
-}
 
 namespace {
 
@@ -129,11 +124,7 @@ QStringList strings(const std::vector<const char *> &list)
     return result;
 }
 
-class TollvaneSelectionTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+using TollvaneSelectionTest = ::testing::Test;
 
 } // namespace
 
@@ -316,6 +307,11 @@ struct ClickCase
     std::vector<const char *> selected;
 };
 
+void PrintTo(const ClickCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class TollvaneSelectionClicks : public TollvaneSelectionTest, public ::testing::WithParamInterface<ClickCase>
 {
 };
@@ -441,6 +437,11 @@ struct RunCase
     std::function<void(TollvaneSelection &)> close;
     bool accepted;
 };
+
+void PrintTo(const RunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class TollvaneSelectionRun : public TollvaneSelectionTest, public ::testing::WithParamInterface<RunCase>
 {

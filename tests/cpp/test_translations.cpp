@@ -1,4 +1,5 @@
 #include "dialogs/progress_dialog.h"
+#include "qt_test.h"
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
 
@@ -128,11 +129,7 @@ QString shownText(const ShownText &text)
     return value.toString();
 }
 
-class DialogTexts : public ::testing::TestWithParam<ShownText>
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+using DialogTexts = ::testing::TestWithParam<ShownText>;
 
 class GermanDialogTexts : public DialogTexts
 {
