@@ -176,6 +176,11 @@ struct TextCase
     const char *text;
 };
 
+void PrintTo(const TextCase &c, std::ostream *out)
+{
+    *out << c.object << '_' << c.property;
+}
+
 class DisplayTexts : public DisplayTest, public ::testing::WithParamInterface<TextCase>
 {
 };
