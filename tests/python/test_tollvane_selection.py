@@ -38,9 +38,10 @@ def test_new_dialog_has_nothing_selected_and_compound_aggregation():
     {"Gruppe \u00c4": ["\u00e9-1", "\u65e5\u672c-2", "\U0001f600"], "": [""]},
 ], ids=["empty dict", "lists", "tuple value", "non-ASCII and empty names"])
 def test_dict_of_str_sequences_is_accepted(items):
+    # What the tree holds afterwards, which a script cannot read, is checked for the same cases
+    # in tests/cpp/test_bindings.cpp; here: the call takes them, and everything added is unchecked.
     dialog = TollvaneSelection()
     assert dialog.setAvailableItems(items) is None
-    # Everything added is unchecked.
     assert dialog.selectedItems() == []
 
 
