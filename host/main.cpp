@@ -136,8 +136,7 @@ int main(int argc, char **argv)
         const QString translations = qEnvironmentVariable("TOLLVANE_HOST_TRANSLATIONS");
         if (!translations.isEmpty()) {
             if (!translator.load(translations)) {
-                std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n",
-                             qPrintable(translations));
+                std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n", qPrintable(translations));
                 return 1;
             }
             app.installTranslator(&translator);

@@ -1,9 +1,9 @@
 #include "module/bindings.h"
 
-#include "module/tollvane_display_caster.h"
 #include "module/call_adapters.h"
 #include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
+#include "module/tollvane_display_caster.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,10 +1,10 @@
 #include "module/bindings.h"
 
-#include "module/tollvane_selection_caster.h"
 #include "module/call_adapters.h"
-#include "module/deprecation_notice.h"
 #include "module/conversions.h"
+#include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
+#include "module/tollvane_selection_caster.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>

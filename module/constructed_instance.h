@@ -28,16 +28,15 @@ inline void requireConstructed(pybind11::handle src, const std::type_info &type)
 // Gives the dialog class `Dialog` a caster that refuses an instance without a constructed dialog.
 // Used once per class, in that class's module/<name>_caster.h, which every file converting the
 // class includes (a specialisation seen by one file and not another breaks the one-definition rule).
-#define TOLLVANE_REFUSE_UNCONSTRUCTED(Dialog)                                                     \
-    namespace pybind11::detail {                                                                   \
-    template <>                                                                                    \
-    class type_caster<Dialog> : public type_caster_base<Dialog>                                    \
-    {                                                                                              \
-    public:                                                                                        \
-        bool load(handle src, bool convert)                                                        \
-        {                                                                                          \
-            morvath::python_wrapper::requireConstructed(src, typeid(Dialog));                      \
-            return type_caster_base<Dialog>::load(src, convert);                                   \
-        }                                                                                          \
-    };                                                                                             \
+#define TOLLVANE_REFUSE_UNCONSTRUCTED(Dialog)                                                                          \
+    namespace pybind11::detail {                                                                                       \
+    template <> class type_caster<Dialog> : public type_caster_base<Dialog>                                            \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        bool load(handle src, bool convert)                                                                            \
+        {                                                                                                              \
+            morvath::python_wrapper::requireConstructed(src, typeid(Dialog));                                          \
+            return type_caster_base<Dialog>::load(src, convert);                                                       \
+        }                                                                                                              \
+    };                                                                                                                 \
     }

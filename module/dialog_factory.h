@@ -10,8 +10,7 @@ namespace morvath::python_wrapper {
 
 // Creates a dialog for a Python constructor. Qt aborts the whole process when a widget is made
 // without a QApplication or off the GUI thread; a script gets a RuntimeError instead.
-template <typename Dialog>
-std::unique_ptr<Dialog> newDialog()
+template <typename Dialog> std::unique_ptr<Dialog> newDialog()
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)

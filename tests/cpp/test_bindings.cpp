@@ -113,18 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"Kinase panel": ["KP-001", "KP-002"], "Fragments": []})",
                   {{QStringLiteral("Fragments"), {}},
                    {QStringLiteral("Kinase panel"), {QStringLiteral("KP-001"), QStringLiteral("KP-002")}}}},
-        ItemsCase{"tupleValue", R"({"Tuple": ("a", "b")})",
+        ItemsCase{"tupleValue",
+                  R"({"Tuple": ("a", "b")})",
                   {{QStringLiteral("Tuple"), {QStringLiteral("a"), QStringLiteral("b")}}}},
-        ItemsCase{"nonAsciiAndEmptyNames",
-                  R"({"Gruppe \u00c4": ["\u00e9-1", "\u65e5\u672c-2", "\U0001f600"], "": [""]})",
-                  {{QString(), {QString()}},
-                   {QString::fromUtf8("Gruppe \u00c4"),
-                    {QString::fromUtf8("\u00e9-1"), QString::fromUtf8("\u65e5\u672c-2"),
-                     QString::fromUtf8("\U0001f600")}}}},
-        ItemsCase{"duplicateLibraries", R"({"G": ["a", "a"]})",
+        ItemsCase{
+            "nonAsciiAndEmptyNames",
+            R"({"Gruppe \u00c4": ["\u00e9-1", "\u65e5\u672c-2", "\U0001f600"], "": [""]})",
+            {{QString(), {QString()}},
+             {QString::fromUtf8("Gruppe \u00c4"),
+              {QString::fromUtf8("\u00e9-1"), QString::fromUtf8("\u65e5\u672c-2"), QString::fromUtf8("\U0001f600")}}}},
+        ItemsCase{"duplicateLibraries",
+                  R"({"G": ["a", "a"]})",
                   {{QStringLiteral("G"), {QStringLiteral("a"), QStringLiteral("a")}}}},
-        ItemsCase{"megabyteNames", R"({"\u00e9" * 524288: ["\u00e9" * 524288]})",
-                  {{megabyte(), {megabyte()}}}}),
+        ItemsCase{"megabyteNames", R"({"\u00e9" * 524288: ["\u00e9" * 524288]})", {{megabyte(), {megabyte()}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
@@ -158,14 +159,13 @@ TEST_P(ProgressTextsFromPython, setMessageAndSetWindowTitleShowTheWholeText)
     EXPECT_EQ(progress.windowTitle(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressTextsFromPython,
-    ::testing::Values(TextCase{"ascii", R"("Fetching")", QStringLiteral("Fetching")},
-                      TextCase{"nonAscii", R"("Abfrage \u00e4 \u65e5\u672c \U0001f600")",
-                               QString::fromUtf8("Abfrage \u00e4 \u65e5\u672c \U0001f600")},
-                      TextCase{"empty", R"("")", QString()},
-                      TextCase{"megabyte", R"("\u00e9" * 524288)", megabyte()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressTextsFromPython,
+                         ::testing::Values(TextCase{"ascii", R"("Fetching")", QStringLiteral("Fetching")},
+                                           TextCase{"nonAscii", R"("Abfrage \u00e4 \u65e5\u672c \U0001f600")",
+                                                    QString::fromUtf8("Abfrage \u00e4 \u65e5\u672c \U0001f600")},
+                                           TextCase{"empty", R"("")", QString()},
+                                           TextCase{"megabyte", R"("\u00e9" * 524288)", megabyte()}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 

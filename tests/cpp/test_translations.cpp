@@ -1,14 +1,14 @@
 #include "dialogs/progress_dialog.h"
-#include "qt_test.h"
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QStringList>
 #include <QSet>
+#include <QStringList>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -45,8 +45,8 @@ const ShownText ShownTexts[] = {
     {"displaySearchLabel", Dialog::Display, "label", "text", "Available assays", "Verfügbare Assays"},
     {"displaySearchToolTip", Dialog::Display, "lineEditSearch", "toolTip", "Enter text to search assay list",
      "Text eingeben, um die Assay-Liste zu durchsuchen"},
-    {"displaySearchPlaceholder", Dialog::Display, "lineEditSearch", "placeholderText",
-     "Type here to search assay list", "Hier tippen, um die Assay-Liste zu durchsuchen"},
+    {"displaySearchPlaceholder", Dialog::Display, "lineEditSearch", "placeholderText", "Type here to search assay list",
+     "Hier tippen, um die Assay-Liste zu durchsuchen"},
     {"displaySelectAllToolTip", Dialog::Display, "selectButton", "toolTip", "Select all available assays",
      "Alle verfügbaren Assays auswählen"},
     {"displaySelectAllText", Dialog::Display, "selectButton", "text", "Select all", "Alle auswählen"},
@@ -55,8 +55,7 @@ const ShownText ShownTexts[] = {
     {"displayClearText", Dialog::Display, "clearButton", "text", "Clear", "Aufheben"},
     {"displayDetailsTitle", Dialog::Display, "groupBox", "title", "Details:", "Details:"},
     {"displayDisplayNameLabel", Dialog::Display, "label_2", "text", "Display name:", "Anzeigename:"},
-    {"displayUncertaintyLabel", Dialog::Display, "label_3", "text", "Default uncertainty:",
-     "Standardunsicherheit:"},
+    {"displayUncertaintyLabel", Dialog::Display, "label_3", "text", "Default uncertainty:", "Standardunsicherheit:"},
     {"displayDisplayNameToolTip", Dialog::Display, "lineEditDisplayName", "toolTip",
      "Specify the column name for Pellmark to use for this assay",
      "Spaltenname, den Pellmark für diesen Assay verwenden soll"},
