@@ -7,7 +7,7 @@ PYTHON := $(VENV)/bin/python
 HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
+.PHONY: all bootstrap configure build test lint format test-cpp test-python test-asan demo bench fuzz clean
 .PHONY: stubs translations screenshots
 
 all: build
@@ -25,8 +25,20 @@ build: configure
 	cmake --build $(BUILD)
 
 test: build
+	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory test-cpp test-python
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# C++ formatting checked against .clang-format (Debian's clang-format: 14 on Debian 12, 19 on
+# Debian 13; the tree is written so that both accept it) and the Python linted by ruff (pinned in
+# requirements.txt, settings in ruff.toml). `make format` rewrites the C++ sources.
+CXX_SOURCES = $(shell find bench dialogs fuzz host module tests -name '*.cpp' -o -name '*.h')
+lint: bootstrap
+	clang-format --dry-run --Werror $(CXX_SOURCES)
+	$(VENV)/bin/ruff check
+
+format: bootstrap
+	clang-format -i $(CXX_SOURCES)
 
 test-cpp:
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)

@@ -21,7 +21,8 @@ GERMAN = {
     ("TollvaneDisplay", "Specify the column name for Pellmark to use for this assay"):
         "Spaltenname, den Pellmark für diesen Assay verwenden soll",
     ("TollvaneDisplay", "Assay name:"): "Assay-Name:",
-    ("TollvaneDisplay", "Specify a value to use for uncertainty when there are insufficient data to calculate a standard deviation"):
+    ("TollvaneDisplay", "Specify a value to use for uncertainty when there are insufficient data to calculate a "
+                        "standard deviation"):
         "Wert für die Unsicherheit, wenn die Daten für eine Standardabweichung nicht ausreichen",
     ("TollvaneDisplay", "0.0"): "0.0",
     ("TollvaneDisplay", "TextLabel"): "Textfeld",

@@ -34,7 +34,7 @@ def prefix(tmp_path_factory):
 def test_installs_module_stubs_headers_and_package_config(prefix):
     installed = {str(path.relative_to(prefix)) for path in prefix.rglob("*") if path.is_file()}
     # The imported target's location for the build type, whatever it is.
-    per_build_type = {path for path in installed if path.startswith("lib/cmake/TollvaneWidgets/TollvaneWidgetsTargets-")}
+    per_build_type = {p for p in installed if p.startswith("lib/cmake/TollvaneWidgets/TollvaneWidgetsTargets-")}
     assert len(per_build_type) == 1
     assert installed - per_build_type == {
         str(PLATLIB / EXTENSION),

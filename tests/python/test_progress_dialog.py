@@ -77,7 +77,7 @@ def test_wrong_text_argument_raises_type_error(method, value):
     with pytest.raises(TypeError) as error:
         getattr(dialog, method)(value)
     assert f"{method}(): incompatible function arguments" in str(error.value)
-    assert f"(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None" in str(error.value)
+    assert "(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None" in str(error.value)
 
 
 @pytest.mark.parametrize("call", [lambda d: d.tick(1), lambda d: d.setMessage(),

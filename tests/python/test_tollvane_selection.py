@@ -8,7 +8,8 @@ from TollvaneWidgets import TollvaneSelection
 SIGNATURES = {
     "__init__": "__init__(self: TollvaneWidgets.TollvaneSelection) -> None",
     "run": "run(self: TollvaneWidgets.TollvaneSelection) -> bool",
-    "setAvailableItems": "setAvailableItems(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None",
+    "setAvailableItems":
+        "setAvailableItems(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None",
     "selectedItems": "selectedItems(self: TollvaneWidgets.TollvaneSelection) -> list[str]",
     "aggregationMode": "aggregationMode(self: TollvaneWidgets.TollvaneSelection) -> str",
     "delete": "delete(self: TollvaneWidgets.TollvaneSelection) -> None",
