@@ -4,6 +4,7 @@ import contextlib
 import io
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -189,3 +190,22 @@ def test_delete_writes_nothing_when_sys_stdout_is_none(name, monkeypatch):
     dialog = getattr(TollvaneWidgets, name)()
     monkeypatch.setattr(sys, "stdout", None)
     assert dialog.delete() is None
+
+
+# What the library's dynamic symbol table may hold (demangled): Python's entry point, the dialog
+# classes and the binding layer's functions, and nothing of the standard library or Qt.
+EXPORTED = re.compile(r"PyInit_TollvaneWidgets"
+                      r"|(ProgressDialog|TollvaneDisplay|TollvaneSelection)::.*"
+                      r"|(vtable|typeinfo|typeinfo name) for (ProgressDialog|TollvaneDisplay|TollvaneSelection)"
+                      r"|.*\bmorvath::python_wrapper::.*")
+
+
+def test_library_exports_only_the_entry_point_the_dialog_classes_and_the_binding_layer():
+    listing = subprocess.run(["nm", "--dynamic", "--defined-only", "--demangle", LIBRARY],
+                             check=True, capture_output=True, text=True, timeout=60).stdout
+    symbols = [line.split(" ", 2)[2] for line in listing.splitlines()]
+    assert [symbol for symbol in symbols if not EXPORTED.fullmatch(symbol)] == []
+    for expected in ("PyInit_TollvaneWidgets", "ProgressDialog::tick()", "vtable for TollvaneSelection",
+                     "typeinfo for TollvaneDisplay", "ProgressDialog::staticMetaObject"):
+        assert expected in symbols
+    assert any("morvath::python_wrapper::returnAsStdString<" in symbol for symbol in symbols)
