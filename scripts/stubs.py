@@ -6,31 +6,18 @@ Run it with a plain Python 3.13 that has pybind11-stubgen (the project's .venv/b
 Importing the library creates no dialog, so it needs no QApplication.
 """
 
-import importlib.machinery
-import importlib.util
 import pathlib
 import re
 import sys
 import tempfile
 
 import pybind11_stubgen
-
-MODULE = "TollvaneWidgets"
+from load_library import MODULE, load_library
 
 # pybind11 names the arguments of a binding without py::arg "arg0", "arg1", ... and accepts them
 # by position only; pybind11-stubgen prints them as ordinary parameters.
 UNNAMED_ARGUMENT = re.compile(r"arg\d+:")
 SIGNATURE = re.compile(r"^(?P<head>\s*def \w+\()(?P<params>.*)(?P<tail>\) -> .*:)$")
-
-
-def import_library(path):
-    """Imports the library file as TollvaneWidgets, which the standard finder cannot do: it only
-    finds files named after the module."""
-    loader = importlib.machinery.ExtensionFileLoader(MODULE, str(path))
-    module_spec = importlib.util.spec_from_file_location(MODULE, str(path), loader=loader)
-    module = importlib.util.module_from_spec(module_spec)
-    sys.modules[MODULE] = module
-    module_spec.loader.exec_module(module)
 
 
 def split_parameters(params):
@@ -92,7 +79,7 @@ def widen_and_narrow(line):
 
 
 def main(library, output):
-    import_library(library)
+    load_library(library)
     with tempfile.TemporaryDirectory() as out_dir:
         pybind11_stubgen.main(["--exit-code", "--output-dir", out_dir, MODULE])
         text = pathlib.Path(out_dir, f"{MODULE}.pyi").read_text()

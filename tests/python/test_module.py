@@ -110,13 +110,15 @@ def _interpreter(version):
     return next((str(c) for c in candidates if c.exists()), None)
 
 
+# The scripts' helper that loads the library under its module name, for another interpreter.
+SCRIPTS = str(pathlib.Path(__file__).resolve().parents[2] / "scripts")
+
 LOAD = """
-import importlib.machinery, importlib.util, sys
-path = sys.argv[1]
-loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-module_spec = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
+import sys
+sys.path.insert(0, sys.argv[2])
+from load_library import load_library
 try:
-    importlib.util.module_from_spec(module_spec)
+    load_library(sys.argv[1])
 except ImportError as error:
     print("ImportError:", error)
     print("VERSION:", sys.version)
@@ -130,7 +132,7 @@ def test_other_interpreter_versions_are_refused_with_the_exact_message(version, 
     python = _interpreter(version)
     if python is None:
         pytest.skip(f"no Python {version} on this machine to load the library into")
-    result = subprocess.run([python, "-c", LOAD, LIBRARY], capture_output=True, text=True, timeout=60,
+    result = subprocess.run([python, "-c", LOAD, LIBRARY, SCRIPTS], capture_output=True, text=True, timeout=60,
                             env=foreign_process_env)
     lines = result.stdout.splitlines()
     assert lines[0].startswith("ImportError:"), result.stdout + result.stderr
@@ -140,12 +142,12 @@ def test_other_interpreter_versions_are_refused_with_the_exact_message(version, 
 
 
 PLAIN = """
-import importlib.machinery, importlib.util, sys
-path = sys.argv[1]
-loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-module = importlib.util.module_from_spec(importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader))
+import sys
+sys.path.insert(0, sys.argv[2])
+from load_library import load_library
+module = load_library(sys.argv[1])
 print("imported")
-for name in sys.argv[2:]:
+for name in sys.argv[3:]:
     try:
         getattr(module, name)()
     except RuntimeError as error:
@@ -155,7 +157,7 @@ for name in sys.argv[2:]:
 
 def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort(foreign_process_env):
     python = str(pathlib.Path(sys.base_prefix, "bin", f"python{sys.version_info.major}.{sys.version_info.minor}"))
-    result = subprocess.run([python, "-c", PLAIN, LIBRARY, *CLASSES], capture_output=True, text=True,
+    result = subprocess.run([python, "-c", PLAIN, LIBRARY, SCRIPTS, *CLASSES], capture_output=True, text=True,
                             timeout=60, env=foreign_process_env)
     assert result.returncode == 0, result.stderr
     message = "TollvaneWidgets needs a QApplication before a dialog is created"
