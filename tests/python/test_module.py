@@ -28,6 +28,52 @@ def test_classes_are_registered_in_order():
     assert names == CLASSES
 
 
+# Each class's members in registration order, with the signature pybind11 gives each method
+# (None for the one property, whose accessors test_progress_dialog.py checks).
+MEMBERS = {
+    "ProgressDialog": {
+        "__init__": "__init__(self: TollvaneWidgets.ProgressDialog) -> None",
+        "reject": "reject(self: TollvaneWidgets.ProgressDialog) -> None",
+        "cancelled": "cancelled(self: TollvaneWidgets.ProgressDialog) -> bool",
+        "setMessage": "setMessage(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None",
+        "tick": "tick(self: TollvaneWidgets.ProgressDialog) -> None",
+        "setWindowTitle": "setWindowTitle(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None",
+        "modal": None,
+        "show": "show(self: TollvaneWidgets.ProgressDialog) -> None",
+        "hide": "hide(self: TollvaneWidgets.ProgressDialog) -> None",
+        "delete": "delete(self: TollvaneWidgets.ProgressDialog) -> None",
+    },
+    "TollvaneDisplay": {
+        "__init__": "__init__(self: TollvaneWidgets.TollvaneDisplay) -> None",
+        "run": "run(self: TollvaneWidgets.TollvaneDisplay) -> bool",
+        "setDisplayData": "setDisplayData(self: TollvaneWidgets.TollvaneDisplay, arg0: str) -> None",
+        "displayData": "displayData(self: TollvaneWidgets.TollvaneDisplay) -> str",
+        "delete": "delete(self: TollvaneWidgets.TollvaneDisplay) -> None",
+    },
+    "TollvaneSelection": {
+        "__init__": "__init__(self: TollvaneWidgets.TollvaneSelection) -> None",
+        "run": "run(self: TollvaneWidgets.TollvaneSelection) -> bool",
+        "setAvailableItems":
+            "setAvailableItems(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None",
+        "selectedItems": "selectedItems(self: TollvaneWidgets.TollvaneSelection) -> list[str]",
+        "aggregationMode": "aggregationMode(self: TollvaneWidgets.TollvaneSelection) -> str",
+        "delete": "delete(self: TollvaneWidgets.TollvaneSelection) -> None",
+    },
+}
+METHODS = [(name, member) for name, members in MEMBERS.items() for member, signature in members.items() if signature]
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_members_are_registered_in_order(name):
+    members = [n for n in vars(getattr(TollvaneWidgets, name)) if not n.startswith("_") or n == "__init__"]
+    assert members == list(MEMBERS[name])
+
+
+@pytest.mark.parametrize(("name", "member"), METHODS, ids=[f"{name}.{member}" for name, member in METHODS])
+def test_signature_text(name, member):
+    assert getattr(getattr(TollvaneWidgets, name), member).__doc__ == MEMBERS[name][member] + "\n"
+
+
 @pytest.mark.parametrize("name", CLASSES)
 def test_class_surface(name):
     cls = getattr(TollvaneWidgets, name)
