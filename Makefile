@@ -77,7 +77,8 @@ stubs: build
 	$(PYTHON) scripts/stubs.py $(BUILD)/libTollvaneWidgets.so TollvaneWidgets.pyi
 
 # The translation template and the German translation, brought up to date with the dialogs'
-# texts by lupdate; translations/german.py fills in the German texts. The build compiles the .qm.
+# texts by lupdate; the German texts themselves are written in translations/TollvaneWidgets_de.ts.
+# The build compiles the .qm.
 translations: configure
 	cmake --build $(BUILD) --target tollvane_update_translations
 
