@@ -149,7 +149,9 @@ QVariantMap TollvaneDisplay::settingsOf(const QString &assay) const
         return *saved;
     // updateDisplay reads these five keys and no other, so only they are converted; a member
     // that is no object converts to an empty map, as QVariant::toMap would give.
-    const QJsonObject settings = m_documentSettings.value(assay).toObject();
+    // No current assay is a null name: QJsonObject::value crashes on a null key on Qt 6.8 (not on
+    // 6.4), so the lookup gets the empty name, which is what Qt 6.4 looked up for it.
+    const QJsonObject settings = m_documentSettings.value(assay.isNull() ? QStringLiteral("") : assay).toObject();
     QVariantMap editorKeys;
     for (const QString &key : {AliasKey, CountKey, ValuesKey, UncertaintyKey, FactorKey}) {
         const auto value = settings.constFind(key);
