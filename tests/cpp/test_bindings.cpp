@@ -8,42 +8,42 @@
 
 #include <gtest/gtest.h>
 
-#include <pybind11/embed.h>
+#include <pybind11/eval.h>
+#include <pybind11/pybind11.h>
 
 #include <QLabel>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
-
-extern "C" PyObject *PyInit_TollvaneWidgets();
 
 namespace py = pybind11;
 
 namespace {
 
-// One interpreter for the whole executable, finalized before the QApplication goes, with the
-// module built in under its own name.
+// One interpreter for the whole executable, finalized before the QApplication goes, which
+// imports the module from the build's library file (the one this executable is linked with) by
+// Python's standard finder, as an installed copy is imported. Started and finalized as the host
+// does it: pybind11's scoped_interpreter would also delete the module's pybind11 internals at the
+// end and so leave the type objects they hold unreachable (LeakSanitizer reports them).
 class PythonEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        PyImport_AppendInittab("TollvaneWidgets", PyInit_TollvaneWidgets);
         PyConfig config;
         PyConfig_InitIsolatedConfig(&config);
-        const PyStatus status = PyConfig_SetBytesString(&config, &config.home, TOLLVANE_PYTHON_HOME);
-        ASSERT_FALSE(PyStatus_Exception(status));
-        m_interpreter = std::make_unique<py::scoped_interpreter>(&config);
+        PyStatus status = PyConfig_SetBytesString(&config, &config.home, TOLLVANE_PYTHON_HOME);
+        if (!PyStatus_Exception(status))
+            status = Py_InitializeFromConfig(&config);
+        PyConfig_Clear(&config);
+        ASSERT_FALSE(PyStatus_Exception(status)) << (status.err_msg ? status.err_msg : "");
+        py::module_::import("sys").attr("path").attr("insert")(0, TOLLVANE_MODULE_DIRECTORY);
     }
 
-    void TearDown() override { m_interpreter.reset(); }
-
-private:
-    std::unique_ptr<py::scoped_interpreter> m_interpreter;
+    void TearDown() override { EXPECT_EQ(Py_FinalizeEx(), 0); }
 };
 
 const auto *const pythonEnvironment = ::testing::AddGlobalTestEnvironment(new PythonEnvironment);
