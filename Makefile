@@ -7,7 +7,7 @@ PYTHON := $(VENV)/bin/python
 HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test test-cpp test-python test-asan demo bench fuzz clean
+.PHONY: all bootstrap configure build test lint format test-cpp test-python test-asan demo bench fuzz clean
 .PHONY: stubs translations screenshots test-release
 
 all: build
@@ -16,7 +16,8 @@ bootstrap:
 	@scripts/bootstrap.sh
 
 $(BUILD)/build.ninja: CMakeLists.txt | bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
+		-DTOLLVANE_WARNINGS_AS_ERRORS=ON -DTOLLVANE_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
 
 configure: bootstrap $(BUILD)/build.ninja
 
@@ -24,8 +25,20 @@ build: configure
 	cmake --build $(BUILD)
 
 test: build
+	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory test-cpp test-python
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# C++ formatting checked against .clang-format (Debian's clang-format: 14 on Debian 12, 19 on
+# Debian 13; the tree is written so that both accept it) and the Python linted by ruff (pinned in
+# requirements.txt, settings in ruff.toml). `make format` rewrites the C++ sources.
+CXX_SOURCES = $(shell find bench dialogs fuzz host module tests -name '*.cpp' -o -name '*.h')
+lint: bootstrap
+	clang-format --dry-run --Werror $(CXX_SOURCES)
+	$(VENV)/bin/ruff check
+
+format: bootstrap
+	clang-format -i $(CXX_SOURCES)
 
 test-cpp:
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
@@ -59,7 +72,7 @@ FUZZ_TARGETS := fuzz_display_document fuzz_selection_items
 fuzz: bootstrap
 	@scripts/bootstrap.sh scripts/debian-packages-fuzz.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
-		-DTOLLVANE_FUZZ=ON -DTOLLVANE_BUILD_TESTS=OFF -DTOLLVANE_BUILD_BENCHMARKS=OFF
+		-DTOLLVANE_FUZZ=ON -DTOLLVANE_WARNINGS_AS_ERRORS=ON -DTOLLVANE_BUILD_TESTS=OFF -DTOLLVANE_BUILD_HOST=OFF
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
@@ -71,12 +84,10 @@ stubs: build
 	$(PYTHON) scripts/stubs.py $(BUILD)/libTollvaneWidgets.so TollvaneWidgets.pyi
 
 # The translation template and the German translation, brought up to date with the dialogs'
-# texts by lupdate; translations/german.py fills in the German texts. The build compiles the .qm.
-LUPDATE := /usr/lib/qt6/bin/lupdate
-translations: bootstrap
-	$(LUPDATE) -silent -no-obsolete -locations relative dialogs \
-		-ts translations/TollvaneWidgets.ts translations/TollvaneWidgets_de.ts
-	$(PYTHON) translations/german.py translations/TollvaneWidgets_de.ts
+# texts by lupdate; the German texts themselves are written in translations/TollvaneWidgets_de.ts.
+# The build compiles the .qm.
+translations: configure
+	cmake --build $(BUILD) --target tollvane_update_translations
 
 # A PNG of each dialog filled with the demo's data, rendered on a virtual X server.
 screenshots: build

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/export.h"
+#include "dialogs/tollvane_dialogs_export.h"
 
 #include <QDialog>
 #include <QString>
@@ -9,7 +9,7 @@ class Ui_ProgressDialog;
 
 // A non-blocking window showing a message with a growing row of dots and a Cancel button.
 // A script calls tick() on every pass of its work loop and asks cancelled() whether to stop.
-class TOLLVANE_EXPORT ProgressDialog : public QDialog
+class TOLLVANE_DIALOGS_EXPORT ProgressDialog : public QDialog
 {
     Q_OBJECT
 

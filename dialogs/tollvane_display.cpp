@@ -21,7 +21,6 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -194,9 +193,7 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 
     // One row per member in QString order, which is the order of the QVariantMap that
     // QJsonDocument::toVariant gives; the reader already keeps its keys so, one per name.
-    QStringList names = m_documentSettings.keys();
-    if (!std::is_sorted(names.cbegin(), names.cend()))
-        std::sort(names.begin(), names.end());
+    const QStringList names = m_documentSettings.keys();
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.
@@ -250,7 +247,9 @@ QVariantMap TollvaneDisplay::settingsOf(const QString &assay) const
         return *saved;
     // updateDisplay reads these five keys and no other, so only they are converted; a member
     // that is no object converts to an empty map, as QVariant::toMap would give.
-    const QJsonObject settings = m_documentSettings.value(assay).toObject();
+    // No current assay is a null name: QJsonObject::value crashes on a null key on Qt 6.8 (not on
+    // 6.4), so the lookup gets the empty name, which is what Qt 6.4 looked up for it.
+    const QJsonObject settings = m_documentSettings.value(assay.isNull() ? QStringLiteral("") : assay).toObject();
     QVariantMap editorKeys;
     for (const QString &key : {AliasKey, CountKey, ValuesKey, UncertaintyKey, FactorKey}) {
         const auto value = settings.constFind(key);

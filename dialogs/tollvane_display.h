@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/export.h"
+#include "dialogs/tollvane_dialogs_export.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -21,7 +21,7 @@ class Ui_TollvaneDisplay;
 // The assay display dialog: a searchable list of checkable assays and, below it, an editor for
 // the display settings of the selected assay. Filled from and read back as the display settings
 // document, a JSON object mapping each assay name to its settings.
-class TOLLVANE_EXPORT TollvaneDisplay : public QDialog
+class TOLLVANE_DIALOGS_EXPORT TollvaneDisplay : public QDialog
 {
     Q_OBJECT
 

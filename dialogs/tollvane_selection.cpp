@@ -96,8 +96,8 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
         return;
     m_updating = true;
 
-    // In this two-level tree a group's children are exactly the items that a NoChildren
-    // iteration from the group visits before leaving it.
+    // A group's new state goes to each of its libraries; a library's change sets its group from
+    // the group's count of checked libraries.
     if (!library) {
         const Qt::CheckState state = item->checkState(0);
         for (int i = 0; i < item->childCount(); ++i)

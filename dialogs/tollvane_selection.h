@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/export.h"
+#include "dialogs/tollvane_dialogs_export.h"
 
 #include <QDialog>
 #include <QHash>
@@ -14,7 +14,7 @@ class Ui_TollvaneSelection;
 // The modal dialog in which the user checks libraries in a tree of groups and libraries and
 // chooses compound or batch aggregation. Checking a group checks its libraries; OK is enabled
 // only while at least one library is checked.
-class TOLLVANE_EXPORT TollvaneSelection : public QDialog
+class TOLLVANE_DIALOGS_EXPORT TollvaneSelection : public QDialog
 {
     Q_OBJECT
 

@@ -9,7 +9,11 @@
 // The command line is read as python3.13 reads it. The exit status is the script's.
 //
 // For tests, TOLLVANE_HOST_DISMISS_MODAL=accept (or reject) answers every modal dialog as soon
-// as it is shown, so that a script can run dialogs without a person.
+// as it is shown, so that a script can run dialogs without a person; any other value ends the
+// host at once with status 2.
+//
+// TOLLVANE_WIDGETS_LIBRARY=FILE loads the module from FILE instead of the build's library; set
+// empty, the module is found on sys.path as any other (an installed copy, say).
 //
 // TOLLVANE_HOST_TRANSLATIONS=FILE.qm installs that translation (such as the German one the build
 // leaves in translations/TollvaneWidgets_de.qm) before the script runs, as the desktop
@@ -21,8 +25,10 @@
 #include <QEvent>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -42,7 +48,7 @@ class _TollvaneWidgetsFinder:
 
     @classmethod
     def find_spec(cls, name, path=None, target=None):
-        if name != "TollvaneWidgets":
+        if name != "TollvaneWidgets" or not cls.path:
             return None
         loader = importlib.machinery.ExtensionFileLoader(name, cls.path)
         return importlib.util.spec_from_file_location(name, cls.path, loader=loader)
@@ -101,8 +107,11 @@ int main(int argc, char **argv)
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime directory and warns on every start without one.
         const std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
-        mkdir(runtime.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST)
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        else
+            std::fprintf(stderr, "tollvane-host: cannot create %s (%s); Qt picks a runtime directory itself\n",
+                         runtime.c_str(), std::strerror(errno));
     }
     setDefault("TOLLVANE_WIDGETS_LIBRARY", TOLLVANE_HOST_MODULE_PATH);
     setDefault("TOLLVANE_HOST_SITE_PACKAGES", TOLLVANE_HOST_SITE_PACKAGES);
@@ -114,6 +123,11 @@ int main(int argc, char **argv)
     {
         QApplication app(qtArgc, qtArgv);
         const QByteArray dismiss = qgetenv("TOLLVANE_HOST_DISMISS_MODAL");
+        if (!dismiss.isEmpty() && dismiss != "accept" && dismiss != "reject") {
+            std::fprintf(stderr, "tollvane-host: TOLLVANE_HOST_DISMISS_MODAL is \"%s\"; it must be accept or reject\n",
+                         dismiss.constData());
+            return 2;
+        }
         ModalDismisser dismisser(dismiss == "accept" ? "accept" : "reject");
         if (!dismiss.isEmpty())
             app.installEventFilter(&dismisser);
@@ -122,8 +136,7 @@ int main(int argc, char **argv)
         const QString translations = qEnvironmentVariable("TOLLVANE_HOST_TRANSLATIONS");
         if (!translations.isEmpty()) {
             if (!translator.load(translations)) {
-                std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n",
-                             qPrintable(translations));
+                std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n", qPrintable(translations));
                 return 1;
             }
             app.installTranslator(&translator);

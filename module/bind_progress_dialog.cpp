@@ -1,21 +1,20 @@
 #include "module/bindings.h"
 
-#include "dialogs/progress_dialog.h"
 #include "module/call_adapters.h"
-#include "module/constructed_instance.h"
 #include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
+#include "module/progress_dialog_caster.h"
 
 #include <pybind11/pybind11.h>
-
-TOLLVANE_REFUSE_UNCONSTRUCTED(ProgressDialog)
 
 namespace morvath::python_wrapper {
 
 template TOLLVANE_EXPORT auto
-callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>(ProgressDialog &, const std::string &);
+callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>(ProgressDialog &,
+                                                                                     const std::string &);
 template TOLLVANE_EXPORT auto
-callMemberFuncWithQStrings<&QWidget::setWindowTitle, ProgressDialog, std::string>(ProgressDialog &, const std::string &);
+callMemberFuncWithQStrings<&QWidget::setWindowTitle, ProgressDialog, std::string>(ProgressDialog &,
+                                                                                  const std::string &);
 
 } // namespace morvath::python_wrapper
 

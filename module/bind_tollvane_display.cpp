@@ -1,16 +1,13 @@
 #include "module/bindings.h"
 
-#include "dialogs/tollvane_display.h"
 #include "module/call_adapters.h"
-#include "module/constructed_instance.h"
 #include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
+#include "module/tollvane_display_caster.h"
 
 #include <pybind11/pybind11.h>
 
 #include <string>
-
-TOLLVANE_REFUSE_UNCONSTRUCTED(TollvaneDisplay)
 
 namespace morvath::python_wrapper {
 

@@ -1,11 +1,10 @@
 #include "module/bindings.h"
 
-#include "dialogs/tollvane_selection.h"
 #include "module/call_adapters.h"
-#include "module/constructed_instance.h"
-#include "module/deprecation_notice.h"
 #include "module/conversions.h"
+#include "module/deprecation_notice.h"
 #include "module/dialog_factory.h"
+#include "module/tollvane_selection_caster.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -13,8 +12,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-TOLLVANE_REFUSE_UNCONSTRUCTED(TollvaneSelection)
 
 namespace morvath::python_wrapper {
 

@@ -9,15 +9,13 @@
 namespace morvath::python_wrapper {
 
 // Calls `Member` on `object` with every argument decoded from UTF-8.
-template <auto Member, typename C, typename... Args>
-auto callMemberFuncWithQStrings(C &object, const Args &...args)
+template <auto Member, typename C, typename... Args> auto callMemberFuncWithQStrings(C &object, const Args &...args)
 {
     return (object.*Member)(toQString(args)...);
 }
 
 // Calls `Member` and returns its QString (as UTF-8) or QByteArray (bytes unchanged) result.
-template <auto Member, typename C, typename... Args>
-std::string returnAsStdString(C &object, Args... args)
+template <auto Member, typename C, typename... Args> std::string returnAsStdString(C &object, Args... args)
 {
     return (object.*Member)(args...).toStdString();
 }

@@ -16,8 +16,7 @@ namespace morvath::python_wrapper {
 // without a QApplication or off the GUI thread; a script gets a RuntimeError instead, one that
 // names the other Qt when the only application in the process belongs to another Qt library
 // (such as the one a PyQt6 wheel brings).
-template <typename Dialog>
-DialogHolder<Dialog> newDialog()
+template <typename Dialog> DialogHolder<Dialog> newDialog()
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app) {

@@ -1,5 +1,6 @@
 """Prints each benchmark of ours against its bare Qt twin (`X/N` against `X_Bare/N`) from a
-Google Benchmark JSON file, with the goal each ratio is held to."""
+Google Benchmark JSON file, with the goal each ratio is held to; exits with status 1 when a ratio
+is over its goal."""
 
 import json
 import sys
@@ -75,7 +76,8 @@ def main(path):
                       f" {ratio:>6.2f} {MEMORY_GOAL:>5}{mark}")
     if failed:
         print("over the goal: " + ", ".join(failed))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    sys.exit(main(sys.argv[1]))

@@ -8,9 +8,9 @@ import pathlib
 import sys
 import time
 
+import desktop
+
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(ROOT / "tests" / "python"))
-import desktop  # noqa: E402
 
 # Time for a freshly mapped or changed window to paint before it is photographed.
 PAINT_DELAY = 0.5

@@ -6,31 +6,18 @@ Run it with a plain Python 3.13 that has pybind11-stubgen (the project's .venv/b
 Importing the library creates no dialog, so it needs no QApplication.
 """
 
-import importlib.machinery
-import importlib.util
 import pathlib
 import re
 import sys
 import tempfile
 
 import pybind11_stubgen
-
-MODULE = "TollvaneWidgets"
+from load_library import MODULE, load_library
 
 # pybind11 names the arguments of a binding without py::arg "arg0", "arg1", ... and accepts them
 # by position only; pybind11-stubgen prints them as ordinary parameters.
 UNNAMED_ARGUMENT = re.compile(r"arg\d+:")
 SIGNATURE = re.compile(r"^(?P<head>\s*def \w+\()(?P<params>.*)(?P<tail>\) -> .*:)$")
-
-
-def import_library(path):
-    """Imports the library file as TollvaneWidgets, which the standard finder cannot do: it only
-    finds files named after the module."""
-    loader = importlib.machinery.ExtensionFileLoader(MODULE, str(path))
-    module_spec = importlib.util.spec_from_file_location(MODULE, str(path), loader=loader)
-    module = importlib.util.module_from_spec(module_spec)
-    sys.modules[MODULE] = module
-    module_spec.loader.exec_module(module)
 
 
 def split_parameters(params):
@@ -62,12 +49,43 @@ def mark_positional_only(line):
     return f"{match['head']}{', '.join(params)}{match['tail']}"
 
 
+# What the module takes and gives beyond what pybind11's docstrings name. Every str argument
+# (std::string) takes bytes and bytearray too, read as UTF-8; the available-items map takes them
+# as keys (bytes) and names, and a tuple of names as well as a list. Mapping and Sequence because
+# dict's and list's element types are invariant (a script's dict[str, list[str]] is no
+# dict[str | bytes, list[str | bytes]]), and Mapping's key type too, hence one Mapping per key type.
+# The module itself is stricter: it wants a dict, and a sequence that is not a str or bytes.
+TEXT = "str | bytes | bytearray"
+ARGUMENTS = {
+    "arg0: str": f"arg0: {TEXT}",
+    "arg0: dict[str, list[str]]": f"arg0: Mapping[str, Sequence[{TEXT}]] | Mapping[bytes, Sequence[{TEXT}]]",
+}
+# Results narrower than the docstring's type.
+RESULTS = {
+    "def aggregationMode(self) -> str:": 'def aggregationMode(self) -> Literal["compound", "batch"]:',
+}
+IMPORTS = ["from collections.abc import Mapping, Sequence", "from typing import Literal"]
+
+
+def widen_and_narrow(line):
+    """The def line with the arguments and results that the module accepts and gives."""
+    stripped = line.strip()
+    if stripped in RESULTS:
+        return line.replace(stripped, RESULTS[stripped])
+    if stripped.startswith("def "):
+        for docstring_type, accepted in ARGUMENTS.items():
+            line = line.replace(docstring_type, accepted)
+    return line
+
+
 def main(library, output):
-    import_library(library)
+    load_library(library)
     with tempfile.TemporaryDirectory() as out_dir:
         pybind11_stubgen.main(["--exit-code", "--output-dir", out_dir, MODULE])
         text = pathlib.Path(out_dir, f"{MODULE}.pyi").read_text()
-    lines = [mark_positional_only(line) for line in text.splitlines()]
+    lines = [widen_and_narrow(mark_positional_only(line)) for line in text.splitlines()]
+    future = lines.index("from __future__ import annotations")
+    lines[future + 1:future + 1] = IMPORTS
     pathlib.Path(output).write_text("\n".join(lines) + "\n")
 
 

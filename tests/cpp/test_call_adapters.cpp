@@ -1,4 +1,5 @@
 #include "module/call_adapters.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ TEST(CallAdapters, callsMemberOnceWithDecodedText)
 TEST(CallAdapters, passesArgumentsInOrderAndReturnsResult)
 {
     Recorder recorder;
-    const int result = callMemberFuncWithQStrings<&Recorder::takeTwo, Recorder, std::string, std::string>(recorder, "a", "b");
+    const int result =
+        callMemberFuncWithQStrings<&Recorder::takeTwo, Recorder, std::string, std::string>(recorder, "a", "b");
     EXPECT_EQ(result, 1);
     EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("a|b")});
 }

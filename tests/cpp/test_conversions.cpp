@@ -1,4 +1,5 @@
 #include "module/conversions.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 

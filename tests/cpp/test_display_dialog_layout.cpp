@@ -169,53 +169,8 @@ TEST_F(DisplayTest, presetObjectNameIsKept)
     EXPECT_EQ(dialog.objectName(), QStringLiteral("mine"));
 }
 
-struct TextCase
-{
-    const char *object;
-    const char *property;
-    const char *text;
-};
-
-class DisplayTexts : public DisplayTest, public ::testing::WithParamInterface<TextCase>
-{
-};
-
-TEST_P(DisplayTexts, retranslateUiSetsTheText)
-{
-    TollvaneDisplay dialog;
-    QObject *object = std::string(GetParam().object) == "TollvaneDisplay"
-                          ? static_cast<QObject *>(&dialog)
-                          : dialog.findChild<QObject *>(QString::fromLatin1(GetParam().object));
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->property(GetParam().property).toString(), QString::fromUtf8(GetParam().text));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayTexts,
-    ::testing::Values(
-        TextCase{"TollvaneDisplay", "windowTitle", "Tollvane Data"}, TextCase{"label", "text", "Available assays"},
-        TextCase{"lineEditSearch", "toolTip", "Enter text to search assay list"},
-        TextCase{"lineEditSearch", "placeholderText", "Type here to search assay list"},
-        TextCase{"selectButton", "toolTip", "Select all available assays"},
-        TextCase{"selectButton", "text", "Select all"}, TextCase{"clearButton", "toolTip", "Clear all selections"},
-        TextCase{"clearButton", "text", "Clear"}, TextCase{"groupBox", "title", "Details:"},
-        TextCase{"label_2", "text", "Display name:"}, TextCase{"label_3", "text", "Default uncertainty:"},
-        TextCase{"lineEditDisplayName", "toolTip", "Specify the column name for Pellmark to use for this assay"},
-        TextCase{"label_4", "text", "Assay name:"},
-        TextCase{"lineEditUncertainty", "toolTip",
-                 "Specify a value to use for uncertainty when there are insufficient data to calculate a standard "
-                 "deviation"},
-        TextCase{"lineEditUncertainty", "placeholderText", "0.0"}, TextCase{"assayNameLabel", "text", "TextLabel"},
-        TextCase{"cbDisplayCount", "text", "Display count (n) of all individual values in separate column"},
-        TextCase{"cbDisplayValues", "text", "Display all individual values in separate column"},
-        TextCase{"groupBox_2", "title", "Aggregation:"},
-        TextCase{"rbArithmetic", "toolTip", "Calculate the arithmetic mean of all values when aggregating data"},
-        TextCase{"rbArithmetic", "text", "Arithmetic mean"},
-        TextCase{"rbgeometric", "toolTip", "Calculate the geometric mean of all values when aggregating data"},
-        TextCase{"rbgeometric", "text", "Geometric mean"}),
-    [](const ::testing::TestParamInfo<TextCase> &info) {
-        return std::string(info.param.object) + "_" + info.param.property;
-    });
+// The dialog's texts, as written and in German, are checked with those of the other dialogs over
+// one table: shown_texts.h, in test_translations.cpp.
 
 TEST_F(DisplayTest, tabMovesFocusInCreationOrder)
 {

@@ -190,13 +190,27 @@ private:
 // Written as text, so that a member may come twice and values come in every JSON type.
 QByteArray randomDocument(Random &random)
 {
-    static const char *const names[] = {"Alpha", "alpha", "Beta", "IC50", "LogD", "", "Zeta", "ab", "AB",
-                                        "\\u00df", "\\ud83d\\ude00"};
-    static const char *const values[] = {"true", "false", "0", "1", "0.3", "0.123456789", "1500000", "1e-05",
-                                         "-2", "9007199254740993", "\"0.5\"", "\"x\"", "\"false\"", "\"\"",
-                                         "null", "[1, \"a\"]", "{\"k\": [null, 2.5]}"};
-    static const char *const keys[] = {"alias", "default_uncertainty", "include_count", "include_values", "factor",
-                                       "selected", "selected", "note"};
+    static const char *const names[] = {"Alpha", "alpha", "Beta", "IC50",    "LogD",          "",
+                                        "Zeta",  "ab",    "AB",   "\\u00df", "\\ud83d\\ude00"};
+    static const char *const values[] = {"true",
+                                         "false",
+                                         "0",
+                                         "1",
+                                         "0.3",
+                                         "0.123456789",
+                                         "1500000",
+                                         "1e-05",
+                                         "-2",
+                                         "9007199254740993",
+                                         "\"0.5\"",
+                                         "\"x\"",
+                                         "\"false\"",
+                                         "\"\"",
+                                         "null",
+                                         "[1, \"a\"]",
+                                         "{\"k\": [null, 2.5]}"};
+    static const char *const keys[] = {
+        "alias", "default_uncertainty", "include_count", "include_values", "factor", "selected", "selected", "note"};
     static const char *const refused[] = {"", "not json", "[1, 2]", "{\"A\": }", "\"A\""};
     if (random.below(10) == 0)
         return random.pick(refused);

@@ -86,6 +86,11 @@ struct BadInputCase
     QByteArray text;
 };
 
+void PrintTo(const BadInputCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DisplayBadInput : public DisplayTest, public ::testing::WithParamInterface<BadInputCase>
 {
 };
@@ -224,6 +229,11 @@ struct UncertaintyCase
     const char *shownAgain;                  // the field's text when the stored value is loaded again
 };
 
+void PrintTo(const UncertaintyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DisplayUncertainty : public DisplayTest, public ::testing::WithParamInterface<UncertaintyCase>
 {
 };
@@ -272,6 +282,11 @@ struct FactorCase
     QByteArray documentValue;
     bool geometric;
 };
+
+void PrintTo(const FactorCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DisplayFactor : public DisplayTest, public ::testing::WithParamInterface<FactorCase>
 {

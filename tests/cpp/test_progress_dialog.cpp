@@ -1,4 +1,5 @@
 #include "dialogs/progress_dialog.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ QPushButton *buttonOf(const ProgressDialog &dialog, QDialogButtonBox::StandardBu
     return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(which);
 }
 
-class ProgressDialogTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+using ProgressDialogTest = ::testing::Test;
 
 } // namespace
 
@@ -71,6 +68,11 @@ struct TickCase
     QString expected;
 };
 
+void PrintTo(const TickCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ProgressDialogTicks : public ProgressDialogTest, public ::testing::WithParamInterface<TickCase>
 {
 };
@@ -92,20 +94,24 @@ const QString FortyOne = QString(41, QLatin1Char('y'));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressDialogTicks,
-    ::testing::Values(
-        TickCase{"noMessageGrowsTextLabelTo40Characters", false, {}, 31, QStringLiteral("TextLabel") + QString(31, QLatin1Char('.'))},
-        TickCase{"noMessageThenClearsToTheEmptyMessage", false, {}, 32, QString()},
-        TickCase{"noMessageThenCyclesFromOneDot", false, {}, 33, QStringLiteral(".")},
-        TickCase{"noMessageCycleReaches40Dots", false, {}, 72, QString(40, QLatin1Char('.'))},
-        TickCase{"noMessageCycleClearsAfter40Dots", false, {}, 73, QString()},
-        TickCase{"eightCharactersShow32DotsAfter32Ticks", true, Eight, 32, Eight + QString(32, QLatin1Char('.'))},
-        TickCase{"eightCharactersShowBareMessageOn33rdTick", true, Eight, 33, Eight},
-        TickCase{"eightCharactersShowOneDotOn34thTick", true, Eight, 34, Eight + QLatin1Char('.')},
-        TickCase{"messageOf40CharactersNeverShowsADot", true, Forty, 1, Forty},
-        TickCase{"messageOf40CharactersStaysBare", true, Forty, 7, Forty},
-        TickCase{"longerMessageStaysBare", true, FortyOne, 3, FortyOne},
-        TickCase{"emptyMessageGrowsFromNothing", true, QString(), 3, QStringLiteral("...")},
-        TickCase{"setMessageWithoutTickShowsIt", true, Eight, 0, Eight}),
+    ::testing::Values(TickCase{"noMessageGrowsTextLabelTo40Characters",
+                               false,
+                               {},
+                               31,
+                               QStringLiteral("TextLabel") + QString(31, QLatin1Char('.'))},
+                      TickCase{"noMessageThenClearsToTheEmptyMessage", false, {}, 32, QString()},
+                      TickCase{"noMessageThenCyclesFromOneDot", false, {}, 33, QStringLiteral(".")},
+                      TickCase{"noMessageCycleReaches40Dots", false, {}, 72, QString(40, QLatin1Char('.'))},
+                      TickCase{"noMessageCycleClearsAfter40Dots", false, {}, 73, QString()},
+                      TickCase{"eightCharactersShow32DotsAfter32Ticks", true, Eight, 32,
+                               Eight + QString(32, QLatin1Char('.'))},
+                      TickCase{"eightCharactersShowBareMessageOn33rdTick", true, Eight, 33, Eight},
+                      TickCase{"eightCharactersShowOneDotOn34thTick", true, Eight, 34, Eight + QLatin1Char('.')},
+                      TickCase{"messageOf40CharactersNeverShowsADot", true, Forty, 1, Forty},
+                      TickCase{"messageOf40CharactersStaysBare", true, Forty, 7, Forty},
+                      TickCase{"longerMessageStaysBare", true, FortyOne, 3, FortyOne},
+                      TickCase{"emptyMessageGrowsFromNothing", true, QString(), 3, QStringLiteral("...")},
+                      TickCase{"setMessageWithoutTickShowsIt", true, Eight, 0, Eight}),
     [](const ::testing::TestParamInfo<TickCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ProgressDialogTest, setMessageReplacesDotsAndRestartsFromNewMessage)
@@ -127,6 +133,11 @@ struct RejectCase
     std::function<void(ProgressDialog &)> reject;
 };
 
+void PrintTo(const RejectCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ProgressDialogRejection : public ProgressDialogTest, public ::testing::WithParamInterface<RejectCase>
 {
 };
@@ -146,11 +157,11 @@ TEST_P(ProgressDialogRejection, hidesAndStaysCancelledAfterShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressDialogRejection,
-    ::testing::Values(
-        RejectCase{"cancelButton", [](ProgressDialog &d) { buttonOf(d, QDialogButtonBox::Cancel)->click(); }},
-        RejectCase{"escapeKey", [](ProgressDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
-        RejectCase{"closingTheWindow", [](ProgressDialog &d) { d.close(); }},
-        RejectCase{"rejectCall", [](ProgressDialog &d) { d.reject(); }}),
+    ::testing::Values(RejectCase{"cancelButton",
+                                 [](ProgressDialog &d) { buttonOf(d, QDialogButtonBox::Cancel)->click(); }},
+                      RejectCase{"escapeKey", [](ProgressDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+                      RejectCase{"closingTheWindow", [](ProgressDialog &d) { d.close(); }},
+                      RejectCase{"rejectCall", [](ProgressDialog &d) { d.reject(); }}),
     [](const ::testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ProgressDialogTest, acceptHidesWithoutCancelling)
@@ -176,7 +187,8 @@ TEST_F(ProgressDialogTest, tickOnHiddenDialogUpdatesLabelAndRunsEvents)
 {
     ProgressDialog dialog;
     bool delivered = false;
-    QMetaObject::invokeMethod(&dialog, [&] { delivered = true; }, Qt::QueuedConnection);
+    const auto deliver = [&] { delivered = true; };
+    QMetaObject::invokeMethod(&dialog, deliver, Qt::QueuedConnection);
     dialog.tick();
     EXPECT_TRUE(delivered);
     EXPECT_EQ(labelOf(dialog)->text(), QStringLiteral("TextLabel."));

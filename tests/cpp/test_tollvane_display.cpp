@@ -230,6 +230,11 @@ struct SelectAllCase
     QStringList savedAfter; // before OK
 };
 
+void PrintTo(const SelectAllCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DisplaySelectAll : public DisplayTest, public ::testing::WithParamInterface<SelectAllCase>
 {
 };
@@ -319,6 +324,11 @@ struct QuietSearchCase
     QString after;      // the new search text
     QStringList selectedAfter;
 };
+
+void PrintTo(const QuietSearchCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class DisplayQuietSearch : public DisplayTest, public ::testing::WithParamInterface<QuietSearchCase>
 {

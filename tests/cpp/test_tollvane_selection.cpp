@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_selection.h"
 #include "dialogs/tollvane_selection_ui.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,6 @@
 #include <random>
 #include <utility>
 #include <vector>
-
-// Lets GoogleTest show QString (and QStringList) values as text in failure messages.
-void PrintTo(const QString &value, std::ostream *os)
-{
-    *os << '"' << value.toStdString() << '"';
-}
 
 namespace {
 
@@ -131,11 +126,7 @@ QStringList strings(const std::vector<const char *> &list)
     return result;
 }
 
-class TollvaneSelectionTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+using TollvaneSelectionTest = ::testing::Test;
 
 } // namespace
 
@@ -345,6 +336,11 @@ struct ClickCase
     std::vector<const char *> selected;
 };
 
+void PrintTo(const ClickCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class TollvaneSelectionClicks : public TollvaneSelectionTest, public ::testing::WithParamInterface<ClickCase>
 {
 };
@@ -367,36 +363,60 @@ TEST_P(TollvaneSelectionClicks, clickSequenceLeavesExpectedStatesAndOkFollowsThe
     EXPECT_EQ(buttonOf(dialog, QDialogButtonBox::Ok)->isEnabled(), !c.selected.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TollvaneSelectionClicks,
-    ::testing::Values(
-        ClickCase{"checkingAGroupChecksItsLibrariesListedInListOrder", {"Zeta"},
-                  "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:U(c:U b:U)", {"b", "a"}},
-        ClickCase{"uncheckingTheGroupUnchecksThemAll", {"Zeta", "Zeta"},
-                  "Empty:U Library:U(L-1:U) Zeta:U(b:U a:U) alpha:U(c:U b:U)", {}},
-        ClickCase{"oneOfTwoLibrariesShowsTheGroupPartial", {"Zeta/a"},
-                  "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)", {"a"}},
-        ClickCase{"bothLibrariesShowTheGroupChecked", {"Zeta/a", "Zeta/b"},
-                  "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:U(c:U b:U)", {"b", "a"}},
-        ClickCase{"uncheckingBothShowsTheGroupUncheckedAndDisablesOk", {"Zeta/a", "Zeta/b", "Zeta/a", "Zeta/b"},
-                  "Empty:U Library:U(L-1:U) Zeta:U(b:U a:U) alpha:U(c:U b:U)", {}},
-        ClickCase{"partialGroupClickedBecomesCheckedWithAllItsLibraries", {"Zeta/a", "Zeta"},
-                  "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:U(c:U b:U)", {"b", "a"}},
-        ClickCase{"uncheckingALibraryOfACheckedGroupShowsItPartial", {"Zeta", "Zeta/b"},
-                  "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)", {"a"}},
-        ClickCase{"sameLibraryUnderTwoGroupsIsListedTwice", {"Zeta/b", "alpha/b"},
-                  "Empty:U Library:U(L-1:U) Zeta:P(b:C a:U) alpha:P(c:U b:C)", {"b", "b"}},
-        ClickCase{"groupClickLeavesOtherGroupsAlone", {"alpha/c", "Zeta"},
-                  "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:P(c:C b:U)", {"b", "a", "c"}},
-        ClickCase{"emptyGroupClickChangesNothingElseAndKeepsOkDisabled", {"Empty"},
-                  "Empty:C Library:U(L-1:U) Zeta:U(b:U a:U) alpha:U(c:U b:U)", {}},
-        ClickCase{"emptyGroupClickKeepsOkEnabled", {"alpha/c", "Empty"},
-                  "Empty:C Library:U(L-1:U) Zeta:U(b:U a:U) alpha:P(c:C b:U)", {"c"}},
-        ClickCase{"groupNamedLikeTheMarkerIsNeverListed", {"Library"},
-                  "Empty:U Library:C(L-1:C) Zeta:U(b:U a:U) alpha:U(c:U b:U)", {"L-1"}},
-        ClickCase{"uncheckingTheLastCheckedLibraryDisablesOk", {"alpha", "Zeta/a", "alpha"},
-                  "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)", {"a"}}),
-    [](const ::testing::TestParamInfo<ClickCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionClicks,
+                         ::testing::Values(ClickCase{"checkingAGroupChecksItsLibrariesListedInListOrder",
+                                                     {"Zeta"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:U(c:U b:U)",
+                                                     {"b", "a"}},
+                                           ClickCase{"uncheckingTheGroupUnchecksThemAll",
+                                                     {"Zeta", "Zeta"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:U(b:U a:U) alpha:U(c:U b:U)",
+                                                     {}},
+                                           ClickCase{"oneOfTwoLibrariesShowsTheGroupPartial",
+                                                     {"Zeta/a"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)",
+                                                     {"a"}},
+                                           ClickCase{"bothLibrariesShowTheGroupChecked",
+                                                     {"Zeta/a", "Zeta/b"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:U(c:U b:U)",
+                                                     {"b", "a"}},
+                                           ClickCase{"uncheckingBothShowsTheGroupUncheckedAndDisablesOk",
+                                                     {"Zeta/a", "Zeta/b", "Zeta/a", "Zeta/b"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:U(b:U a:U) alpha:U(c:U b:U)",
+                                                     {}},
+                                           ClickCase{"partialGroupClickedBecomesCheckedWithAllItsLibraries",
+                                                     {"Zeta/a", "Zeta"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:U(c:U b:U)",
+                                                     {"b", "a"}},
+                                           ClickCase{"uncheckingALibraryOfACheckedGroupShowsItPartial",
+                                                     {"Zeta", "Zeta/b"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)",
+                                                     {"a"}},
+                                           ClickCase{"sameLibraryUnderTwoGroupsIsListedTwice",
+                                                     {"Zeta/b", "alpha/b"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:P(b:C a:U) alpha:P(c:U b:C)",
+                                                     {"b", "b"}},
+                                           ClickCase{"groupClickLeavesOtherGroupsAlone",
+                                                     {"alpha/c", "Zeta"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:C(b:C a:C) alpha:P(c:C b:U)",
+                                                     {"b", "a", "c"}},
+                                           ClickCase{"emptyGroupClickChangesNothingElseAndKeepsOkDisabled",
+                                                     {"Empty"},
+                                                     "Empty:C Library:U(L-1:U) Zeta:U(b:U a:U) alpha:U(c:U b:U)",
+                                                     {}},
+                                           ClickCase{"emptyGroupClickKeepsOkEnabled",
+                                                     {"alpha/c", "Empty"},
+                                                     "Empty:C Library:U(L-1:U) Zeta:U(b:U a:U) alpha:P(c:C b:U)",
+                                                     {"c"}},
+                                           ClickCase{"groupNamedLikeTheMarkerIsNeverListed",
+                                                     {"Library"},
+                                                     "Empty:U Library:C(L-1:C) Zeta:U(b:U a:U) alpha:U(c:U b:U)",
+                                                     {"L-1"}},
+                                           ClickCase{"uncheckingTheLastCheckedLibraryDisablesOk",
+                                                     {"alpha", "Zeta/a", "alpha"},
+                                                     "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)",
+                                                     {"a"}}),
+                         [](const ::testing::TestParamInfo<ClickCase> &info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -470,6 +490,11 @@ struct RunCase
     std::function<void(TollvaneSelection &)> close;
     bool accepted;
 };
+
+void PrintTo(const RunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class TollvaneSelectionRun : public TollvaneSelectionTest, public ::testing::WithParamInterface<RunCase>
 {

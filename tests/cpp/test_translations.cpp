@@ -1,13 +1,16 @@
 #include "dialogs/progress_dialog.h"
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
+#include "qt_test.h"
+#include "shown_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QStringList>
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -16,86 +19,6 @@
 #include <ostream>
 
 namespace {
-
-enum class Dialog { Progress, Display, Selection };
-
-// One user-visible text: where it is shown (an object of the dialog, or the dialog itself when
-// object is empty), the property that shows it, the text as written and its German translation.
-struct ShownText
-{
-    const char *name;
-    Dialog dialog;
-    const char *object;
-    const char *property;
-    const char *original;
-    const char *german;
-};
-
-void PrintTo(const ShownText &text, std::ostream *out)
-{
-    *out << text.name;
-}
-
-const ShownText ShownTexts[] = {
-    {"progressWindowTitle", Dialog::Progress, "", "windowTitle", "Query Progress", "Abfragefortschritt"},
-    {"progressLabel", Dialog::Progress, "label", "text", "TextLabel", "Textfeld"},
-
-    {"displayWindowTitle", Dialog::Display, "", "windowTitle", "Tollvane Data", "Tollvane-Daten"},
-    {"displaySearchLabel", Dialog::Display, "label", "text", "Available assays", "Verfügbare Assays"},
-    {"displaySearchToolTip", Dialog::Display, "lineEditSearch", "toolTip", "Enter text to search assay list",
-     "Text eingeben, um die Assay-Liste zu durchsuchen"},
-    {"displaySearchPlaceholder", Dialog::Display, "lineEditSearch", "placeholderText",
-     "Type here to search assay list", "Hier tippen, um die Assay-Liste zu durchsuchen"},
-    {"displaySelectAllToolTip", Dialog::Display, "selectButton", "toolTip", "Select all available assays",
-     "Alle verfügbaren Assays auswählen"},
-    {"displaySelectAllText", Dialog::Display, "selectButton", "text", "Select all", "Alle auswählen"},
-    {"displayClearToolTip", Dialog::Display, "clearButton", "toolTip", "Clear all selections",
-     "Alle Auswahlen aufheben"},
-    {"displayClearText", Dialog::Display, "clearButton", "text", "Clear", "Aufheben"},
-    {"displayDetailsTitle", Dialog::Display, "groupBox", "title", "Details:", "Details:"},
-    {"displayDisplayNameLabel", Dialog::Display, "label_2", "text", "Display name:", "Anzeigename:"},
-    {"displayUncertaintyLabel", Dialog::Display, "label_3", "text", "Default uncertainty:",
-     "Standardunsicherheit:"},
-    {"displayDisplayNameToolTip", Dialog::Display, "lineEditDisplayName", "toolTip",
-     "Specify the column name for Pellmark to use for this assay",
-     "Spaltenname, den Pellmark für diesen Assay verwenden soll"},
-    {"displayAssayNameLabel", Dialog::Display, "label_4", "text", "Assay name:", "Assay-Name:"},
-    {"displayUncertaintyToolTip", Dialog::Display, "lineEditUncertainty", "toolTip",
-     "Specify a value to use for uncertainty when there are insufficient data to calculate a standard deviation",
-     "Wert für die Unsicherheit, wenn die Daten für eine Standardabweichung nicht ausreichen"},
-    {"displayUncertaintyPlaceholder", Dialog::Display, "lineEditUncertainty", "placeholderText", "0.0", "0.0"},
-    {"displayAssayName", Dialog::Display, "assayNameLabel", "text", "TextLabel", "Textfeld"},
-    {"displayCountCheckBox", Dialog::Display, "cbDisplayCount", "text",
-     "Display count (n) of all individual values in separate column",
-     "Anzahl (n) aller Einzelwerte in eigener Spalte anzeigen"},
-    {"displayValuesCheckBox", Dialog::Display, "cbDisplayValues", "text",
-     "Display all individual values in separate column", "Alle Einzelwerte in eigener Spalte anzeigen"},
-    {"displayAggregationTitle", Dialog::Display, "groupBox_2", "title", "Aggregation:", "Aggregation:"},
-    {"displayArithmeticToolTip", Dialog::Display, "rbArithmetic", "toolTip",
-     "Calculate the arithmetic mean of all values when aggregating data",
-     "Beim Aggregieren das arithmetische Mittel aller Werte berechnen"},
-    {"displayArithmeticText", Dialog::Display, "rbArithmetic", "text", "Arithmetic mean", "Arithmetisches Mittel"},
-    {"displayGeometricToolTip", Dialog::Display, "rbgeometric", "toolTip",
-     "Calculate the geometric mean of all values when aggregating data",
-     "Beim Aggregieren das geometrische Mittel aller Werte berechnen"},
-    {"displayGeometricText", Dialog::Display, "rbgeometric", "text", "Geometric mean", "Geometrisches Mittel"},
-    {"displaySearchName", Dialog::Display, "lineEditSearch", "accessibleName", "Search", "Suche"},
-    {"displayListName", Dialog::Display, "listView", "accessibleName", "Assays", "Assays"},
-    {"displayDisplayNameName", Dialog::Display, "lineEditDisplayName", "accessibleName", "Column name",
-     "Spaltenname"},
-    {"displayUncertaintyName", Dialog::Display, "lineEditUncertainty", "accessibleName", "Default uncertainty",
-     "Standardunsicherheit"},
-    {"displayAggregationName", Dialog::Display, "groupBox_2", "accessibleName", "Aggregation", "Aggregation"},
-
-    {"selectionWindowTitle", Dialog::Selection, "", "windowTitle", "Select Tollvane Libraries",
-     "Tollvane-Bibliotheken auswählen"},
-    {"selectionLibrariesLabel", Dialog::Selection, "label", "text", "Libraries:", "Bibliotheken:"},
-    {"selectionAggregationTitle", Dialog::Selection, "groupBox", "title", "Aggregation:", "Aggregation:"},
-    {"selectionCompoundText", Dialog::Selection, "rbCompound", "text", "Compound", "Verbindung"},
-    {"selectionBatchText", Dialog::Selection, "rbBatch", "text", "Batch", "Charge"},
-    {"selectionTreeName", Dialog::Selection, "treeWidget", "accessibleName", "Libraries", "Bibliotheken"},
-    {"selectionAggregationName", Dialog::Selection, "groupBox", "accessibleName", "Aggregation", "Aggregation"},
-};
 
 std::unique_ptr<QDialog> newDialog(Dialog dialog)
 {
@@ -137,11 +60,40 @@ QString shownText(const ShownText &text)
     return value.toString();
 }
 
-class DialogTexts : public ::testing::TestWithParam<ShownText>
+// The messages of a Qt Linguist file, keyed "Context: source", with their translation (empty
+// where the file has none or marks it unfinished).
+QHash<QString, QString> readMessages(const char *path)
 {
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+    QHash<QString, QString> messages;
+    QFile file(QString::fromUtf8(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"name") {
+            context = xml.readElementText();
+        } else if (xml.name() == u"source") {
+            source = context + QStringLiteral(": ") + xml.readElementText();
+            messages.insert(source, QString());
+        } else if (xml.name() == u"translation") {
+            const bool unfinished = xml.attributes().value(QStringLiteral("type")) == QStringLiteral("unfinished");
+            const QString translation = xml.readElementText();
+            messages.insert(source, unfinished ? QString() : translation);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    return messages;
+}
+
+QString keyOf(const ShownText &text)
+{
+    return QString::fromLatin1(contextOf(text.dialog)) + QStringLiteral(": ") + QString::fromUtf8(text.original);
+}
+
+using DialogTexts = ::testing::TestWithParam<ShownText>;
 
 class GermanDialogTexts : public DialogTexts
 {
@@ -171,7 +123,12 @@ TEST_P(DialogTexts, showTheOriginalTextWithoutATranslator)
 
 TEST_P(GermanDialogTexts, showTheGermanTextWithTheTranslatorInstalledFirst)
 {
-    EXPECT_EQ(shownText(GetParam()), QString::fromUtf8(GetParam().german));
+    // The German texts are kept in the translation file alone: the dialog must show exactly its
+    // finished translation, which lrelease compiled into the .qm.
+    static const QHash<QString, QString> german = readMessages(TOLLVANE_GERMAN_SOURCE);
+    const QString expected = german.value(keyOf(GetParam()));
+    ASSERT_FALSE(expected.isEmpty()) << "no finished German translation of " << qPrintable(keyOf(GetParam()));
+    EXPECT_EQ(shownText(GetParam()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryText, DialogTexts, ::testing::ValuesIn(ShownTexts),
@@ -183,25 +140,12 @@ INSTANTIATE_TEST_SUITE_P(EveryText, GermanDialogTexts, ::testing::ValuesIn(Shown
 // dialog and to the template must be added there too.
 TEST(TranslationTemplate, holdsExactlyTheTextsThatTheTableChecks)
 {
-    QFile file(QStringLiteral(TOLLVANE_TRANSLATION_TEMPLATE));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TOLLVANE_TRANSLATION_TEMPLATE;
-    QSet<QString> inTemplate;
-    QXmlStreamReader xml(&file);
-    QString context;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"name")
-            context = xml.readElementText();
-        else if (xml.name() == u"source")
-            inTemplate.insert(context + QStringLiteral(": ") + xml.readElementText());
-    }
-    ASSERT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    const QList<QString> keys = readMessages(TOLLVANE_TRANSLATION_TEMPLATE).keys();
+    const QSet<QString> inTemplate(keys.cbegin(), keys.cend());
 
     QSet<QString> inTable;
     for (const ShownText &text : ShownTexts)
-        inTable.insert(QString::fromLatin1(contextOf(text.dialog)) + QStringLiteral(": ") +
-                       QString::fromUtf8(text.original));
+        inTable.insert(keyOf(text));
     const QStringList unchecked = QSet<QString>(inTemplate).subtract(inTable).values();
     const QStringList notInTemplate = QSet<QString>(inTable).subtract(inTemplate).values();
     EXPECT_TRUE(unchecked.isEmpty()) << "not checked: " << qPrintable(unchecked.join(QStringLiteral(", ")));

@@ -4,6 +4,7 @@
 // object names, and through the models that its list shows.
 
 #include "dialogs/tollvane_display.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,6 @@
 #include <QToolTip>
 
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray &bytes, std::ostream *out)
-{
-    *out << '"' << bytes.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 namespace display_testing {
 
@@ -203,11 +189,6 @@ inline QString writtenValue(const QByteArray &document, const QString &assay, co
     return match.hasMatch() ? match.captured(1) : QStringLiteral("<absent>");
 }
 
-// Every dialog of a test is gone by its end.
-class DisplayTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()); }
-};
+using DisplayTest = ::testing::Test;
 
 } // namespace display_testing

@@ -71,19 +71,12 @@ def test_selection_refuses_what_is_not_an_items_map_and_stays_as_it_was(items):
     assert dialog.aggregationMode() == "compound"
 
 
-def test_megabyte_texts_are_taken_whole():
-    progress = ProgressDialog()
-    progress.setMessage(MEGABYTE_TEXT)
-    progress.setWindowTitle(MEGABYTE_TEXT)
-    progress.tick()
-
+# The progress dialog's label and title and the selection's tree, which a script cannot read
+# back, are checked with megabyte texts in tests/cpp/test_bindings.cpp.
+def test_megabyte_texts_round_trip_through_the_display():
     display = TollvaneDisplay()
     display.setDisplayData(json.dumps({MEGABYTE_TEXT: {"alias": MEGABYTE_TEXT}}))
     assert json.loads(display.displayData()) == {MEGABYTE_TEXT: {"alias": MEGABYTE_TEXT, "selected": True}}
-
-    selection = TollvaneSelection()
-    selection.setAvailableItems({MEGABYTE_TEXT: [MEGABYTE_TEXT, MEGABYTE_TEXT]})
-    assert selection.selectedItems() == []
 
 
 def test_a_hundred_thousand_groups_are_taken_without_error():

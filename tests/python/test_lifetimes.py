@@ -4,11 +4,9 @@ import os
 import subprocess
 import sys
 import textwrap
-import weakref
 
 import pytest
 
-import TollvaneWidgets
 from sanitizer import loaded_sanitizer_runtimes
 
 CLASSES = ["ProgressDialog", "TollvaneDisplay", "TollvaneSelection"]
@@ -63,11 +61,5 @@ def test_showing_and_dropping_ten_thousand_dialogs_grows_memory_by_less_than_2_m
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < 2 * 1024 * 1024
 
-
-@pytest.mark.parametrize("name", CLASSES)
-def test_delete_then_drop_destroys_the_object(name):
-    dialog = getattr(TollvaneWidgets, name)()
-    dialog.delete()
-    alive = weakref.ref(dialog)
-    del dialog
-    assert alive() is None
+# That delete() and then dropping the last reference destroys the C++ dialog (not only its
+# Python wrapper) is checked where the dialog can be seen: tests/cpp/test_bindings.cpp.

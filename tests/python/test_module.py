@@ -4,6 +4,7 @@ import contextlib
 import io
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -26,6 +27,52 @@ def test_module_holds_exactly_the_three_classes_and_no_docstring():
 def test_classes_are_registered_in_order():
     names = [name for name in vars(TollvaneWidgets) if name in CLASSES]
     assert names == CLASSES
+
+
+# Each class's members in registration order, with the signature pybind11 gives each method
+# (None for the one property, whose accessors test_progress_dialog.py checks).
+MEMBERS = {
+    "ProgressDialog": {
+        "__init__": "__init__(self: TollvaneWidgets.ProgressDialog) -> None",
+        "reject": "reject(self: TollvaneWidgets.ProgressDialog) -> None",
+        "cancelled": "cancelled(self: TollvaneWidgets.ProgressDialog) -> bool",
+        "setMessage": "setMessage(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None",
+        "tick": "tick(self: TollvaneWidgets.ProgressDialog) -> None",
+        "setWindowTitle": "setWindowTitle(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None",
+        "modal": None,
+        "show": "show(self: TollvaneWidgets.ProgressDialog) -> None",
+        "hide": "hide(self: TollvaneWidgets.ProgressDialog) -> None",
+        "delete": "delete(self: TollvaneWidgets.ProgressDialog) -> None",
+    },
+    "TollvaneDisplay": {
+        "__init__": "__init__(self: TollvaneWidgets.TollvaneDisplay) -> None",
+        "run": "run(self: TollvaneWidgets.TollvaneDisplay) -> bool",
+        "setDisplayData": "setDisplayData(self: TollvaneWidgets.TollvaneDisplay, arg0: str) -> None",
+        "displayData": "displayData(self: TollvaneWidgets.TollvaneDisplay) -> str",
+        "delete": "delete(self: TollvaneWidgets.TollvaneDisplay) -> None",
+    },
+    "TollvaneSelection": {
+        "__init__": "__init__(self: TollvaneWidgets.TollvaneSelection) -> None",
+        "run": "run(self: TollvaneWidgets.TollvaneSelection) -> bool",
+        "setAvailableItems":
+            "setAvailableItems(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None",
+        "selectedItems": "selectedItems(self: TollvaneWidgets.TollvaneSelection) -> list[str]",
+        "aggregationMode": "aggregationMode(self: TollvaneWidgets.TollvaneSelection) -> str",
+        "delete": "delete(self: TollvaneWidgets.TollvaneSelection) -> None",
+    },
+}
+METHODS = [(name, member) for name, members in MEMBERS.items() for member, signature in members.items() if signature]
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_members_are_registered_in_order(name):
+    members = [n for n in vars(getattr(TollvaneWidgets, name)) if not n.startswith("_") or n == "__init__"]
+    assert members == list(MEMBERS[name])
+
+
+@pytest.mark.parametrize(("name", "member"), METHODS, ids=[f"{name}.{member}" for name, member in METHODS])
+def test_signature_text(name, member):
+    assert getattr(getattr(TollvaneWidgets, name), member).__doc__ == MEMBERS[name][member] + "\n"
 
 
 @pytest.mark.parametrize("name", CLASSES)
@@ -145,13 +192,15 @@ def _interpreter(version):
     return next((str(c) for c in candidates if c.exists()), None)
 
 
+# The scripts' helper that loads the library under its module name, for another interpreter.
+SCRIPTS = str(pathlib.Path(__file__).resolve().parents[2] / "scripts")
+
 LOAD = """
-import importlib.machinery, importlib.util, sys
-path = sys.argv[1]
-loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-module_spec = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
+import sys
+sys.path.insert(0, sys.argv[2])
+from load_library import load_library
 try:
-    importlib.util.module_from_spec(module_spec)
+    load_library(sys.argv[1])
 except ImportError as error:
     print("ImportError:", error)
     print("VERSION:", sys.version)
@@ -165,7 +214,7 @@ def test_other_interpreter_versions_are_refused_with_the_exact_message(version, 
     python = _interpreter(version)
     if python is None:
         pytest.skip(f"no Python {version} on this machine to load the library into")
-    result = subprocess.run([python, "-c", LOAD, LIBRARY], capture_output=True, text=True, timeout=60,
+    result = subprocess.run([python, "-c", LOAD, LIBRARY, SCRIPTS], capture_output=True, text=True, timeout=60,
                             env=foreign_process_env)
     lines = result.stdout.splitlines()
     assert lines[0].startswith("ImportError:"), result.stdout + result.stderr
@@ -175,12 +224,12 @@ def test_other_interpreter_versions_are_refused_with_the_exact_message(version, 
 
 
 PLAIN = """
-import importlib.machinery, importlib.util, sys
-path = sys.argv[1]
-loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-module = importlib.util.module_from_spec(importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader))
+import sys
+sys.path.insert(0, sys.argv[2])
+from load_library import load_library
+module = load_library(sys.argv[1])
 print("imported")
-for name in sys.argv[2:]:
+for name in sys.argv[3:]:
     try:
         getattr(module, name)()
     except RuntimeError as error:
@@ -190,7 +239,7 @@ for name in sys.argv[2:]:
 
 def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort(foreign_process_env):
     python = str(pathlib.Path(sys.base_prefix, "bin", f"python{sys.version_info.major}.{sys.version_info.minor}"))
-    result = subprocess.run([python, "-c", PLAIN, LIBRARY, *CLASSES], capture_output=True, text=True,
+    result = subprocess.run([python, "-c", PLAIN, LIBRARY, SCRIPTS, *CLASSES], capture_output=True, text=True,
                             timeout=60, env=foreign_process_env)
     assert result.returncode == 0, result.stderr
     message = "TollvaneWidgets needs a QApplication before a dialog is created"
@@ -260,3 +309,22 @@ def test_delete_writes_nothing_when_sys_stdout_is_none(name, monkeypatch):
     dialog = getattr(TollvaneWidgets, name)()
     monkeypatch.setattr(sys, "stdout", None)
     assert dialog.delete() is None
+
+
+# What the library's dynamic symbol table may hold (demangled): Python's entry point, the dialog
+# classes and the binding layer's functions, and nothing of the standard library or Qt.
+EXPORTED = re.compile(r"PyInit_TollvaneWidgets"
+                      r"|(ProgressDialog|TollvaneDisplay|TollvaneSelection)::.*"
+                      r"|(vtable|typeinfo|typeinfo name) for (ProgressDialog|TollvaneDisplay|TollvaneSelection)"
+                      r"|.*\bmorvath::python_wrapper::.*")
+
+
+def test_library_exports_only_the_entry_point_the_dialog_classes_and_the_binding_layer():
+    listing = subprocess.run(["nm", "--dynamic", "--defined-only", "--demangle", LIBRARY],
+                             check=True, capture_output=True, text=True, timeout=60).stdout
+    symbols = [line.split(" ", 2)[2] for line in listing.splitlines()]
+    assert [symbol for symbol in symbols if not EXPORTED.fullmatch(symbol)] == []
+    for expected in ("PyInit_TollvaneWidgets", "ProgressDialog::tick()", "vtable for TollvaneSelection",
+                     "typeinfo for TollvaneDisplay", "ProgressDialog::staticMetaObject"):
+        assert expected in symbols
+    assert any("morvath::python_wrapper::returnAsStdString<" in symbol for symbol in symbols)

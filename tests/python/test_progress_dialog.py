@@ -1,30 +1,9 @@
-"""ProgressDialog from a script: signatures, arguments and the state a script can read."""
+"""ProgressDialog from a script: arguments and the state a script can read. (Its members' order
+and signatures: test_module.py.)"""
 
 import pytest
 
 from TollvaneWidgets import ProgressDialog
-
-SIGNATURES = {
-    "reject": "reject(self: TollvaneWidgets.ProgressDialog) -> None",
-    "cancelled": "cancelled(self: TollvaneWidgets.ProgressDialog) -> bool",
-    "setMessage": "setMessage(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None",
-    "tick": "tick(self: TollvaneWidgets.ProgressDialog) -> None",
-    "setWindowTitle": "setWindowTitle(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None",
-    "show": "show(self: TollvaneWidgets.ProgressDialog) -> None",
-    "hide": "hide(self: TollvaneWidgets.ProgressDialog) -> None",
-    "delete": "delete(self: TollvaneWidgets.ProgressDialog) -> None",
-}
-
-
-def test_members_are_registered_in_order():
-    names = [n for n in vars(ProgressDialog) if not n.startswith("_") or n == "__init__"]
-    assert names == ["__init__", "reject", "cancelled", "setMessage", "tick", "setWindowTitle",
-                     "modal", "show", "hide", "delete"]
-
-
-@pytest.mark.parametrize("name", SIGNATURES)
-def test_signature_text(name):
-    assert getattr(ProgressDialog, name).__doc__ == SIGNATURES[name] + "\n"
 
 
 def test_modal_property_signatures():
@@ -77,7 +56,7 @@ def test_wrong_text_argument_raises_type_error(method, value):
     with pytest.raises(TypeError) as error:
         getattr(dialog, method)(value)
     assert f"{method}(): incompatible function arguments" in str(error.value)
-    assert f"(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None" in str(error.value)
+    assert "(self: TollvaneWidgets.ProgressDialog, arg0: str) -> None" in str(error.value)
 
 
 @pytest.mark.parametrize("call", [lambda d: d.tick(1), lambda d: d.setMessage(),

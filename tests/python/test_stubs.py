@@ -37,19 +37,51 @@ def test_example_scripts_pass_strict_type_checking(tmp_path):
     assert result.stdout.startswith("Success: no issues found in 2 source files")
 
 
+# Calls the documentation promises to work (and the module takes), each of which the type
+# checker must accept too.
+DOCUMENTED_CALLS = {
+    "bytes as a message": "TollvaneWidgets.ProgressDialog().setMessage(b'Fetching')",
+    "bytearray as a window title": "TollvaneWidgets.ProgressDialog().setWindowTitle(bytearray(b'Query'))",
+    "bytes as the document": "TollvaneWidgets.TollvaneDisplay().setDisplayData(b'{}')",
+    "bytearray as the document": "TollvaneWidgets.TollvaneDisplay().setDisplayData(bytearray(b'{}'))",
+    "a dict of lists of str": (
+        "items: dict[str, list[str]] = {'G': ['a']}\nTollvaneWidgets.TollvaneSelection().setAvailableItems(items)"),
+    "a tuple of names and bytes names": (
+        "TollvaneWidgets.TollvaneSelection().setAvailableItems({b'G': ('a', b'b', bytearray(b'c'))})"),
+    "the aggregation mode as one of its two values": (
+        "from typing import Literal\n"
+        "mode: Literal['compound', 'batch'] = TollvaneWidgets.TollvaneSelection().aggregationMode()"),
+}
+
+
+@pytest.mark.parametrize("lines", DOCUMENTED_CALLS.values(), ids=DOCUMENTED_CALLS.keys())
+def test_stubs_let_the_type_checker_accept_a_documented_call(tmp_path, lines):
+    script = tmp_path / "documented.py"
+    script.write_text(f"import TollvaneWidgets\n{lines}\n")
+    result = mypy(tmp_path, script)
+    assert result.returncode == 0, result.stdout
+
+
 WRONG_CALLS = {
     "a keyword for a positional-only argument": (
         "TollvaneWidgets.TollvaneDisplay().setDisplayData(arg0='{}')",
         'Unexpected keyword argument "arg0"'),
     "a list where the available items map is wanted": (
         "TollvaneWidgets.TollvaneSelection().setAvailableItems(['KP-001'])",
-        'has incompatible type "list[str]"; expected "dict[str, list[str]]"'),
+        'has incompatible type "list[str]"; expected "Mapping[str, Sequence[str | bytes | bytearray]]'
+        ' | Mapping[bytes, Sequence[str | bytes | bytearray]]"'),
     "the result of run used as text": (
         "text: str = TollvaneWidgets.TollvaneDisplay().run()",
         'expression has type "bool", variable has type "str"'),
     "a message that is not text": (
         "TollvaneWidgets.ProgressDialog().setMessage(3)",
-        'has incompatible type "int"; expected "str"'),
+        'has incompatible type "int"; expected "str | bytes | bytearray"'),
+    "a name that is not text": (
+        "TollvaneWidgets.TollvaneSelection().setAvailableItems({'G': [3]})",
+        'Argument 1 to "setAvailableItems" of "TollvaneSelection" has incompatible type "dict[str, list[int]]"'),
+    "the aggregation mode compared with a value it never has": (
+        "from typing import Literal\nmode: Literal['batch'] = TollvaneWidgets.TollvaneSelection().aggregationMode()",
+        'expression has type "Literal[\'compound\', \'batch\']", variable has type "Literal[\'batch\']"'),
 }
 
 

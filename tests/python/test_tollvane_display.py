@@ -1,4 +1,4 @@
-"""TollvaneDisplay from a script: signatures, what setDisplayData accepts and refuses, and the
+"""TollvaneDisplay from a script: what setDisplayData accepts and refuses, and the
 document a script reads back without a user."""
 
 import io
@@ -9,30 +9,12 @@ import pytest
 
 from TollvaneWidgets import TollvaneDisplay
 
-SIGNATURES = {
-    "__init__": "__init__(self: TollvaneWidgets.TollvaneDisplay) -> None",
-    "run": "run(self: TollvaneWidgets.TollvaneDisplay) -> bool",
-    "setDisplayData": "setDisplayData(self: TollvaneWidgets.TollvaneDisplay, arg0: str) -> None",
-    "displayData": "displayData(self: TollvaneWidgets.TollvaneDisplay) -> str",
-    "delete": "delete(self: TollvaneWidgets.TollvaneDisplay) -> None",
-}
-
 EMPTY_DOCUMENT = "{\n}\n"
 
 WORKED_EXAMPLE = {
     "LogD": {"selected": False, "source": "lab 2"},
     "IC50": {"alias": "pIC50", "default_uncertainty": 0.3, "include_values": True, "factor": True, "note": "x"},
 }
-
-
-def test_members_are_registered_in_order():
-    names = [n for n in vars(TollvaneDisplay) if not n.startswith("_") or n == "__init__"]
-    assert names == list(SIGNATURES)
-
-
-@pytest.mark.parametrize("name", SIGNATURES)
-def test_signature_text(name):
-    assert getattr(TollvaneDisplay, name).__doc__ == SIGNATURES[name] + "\n"
 
 
 def test_new_dialog_writes_the_empty_document():

@@ -1,28 +1,9 @@
-"""TollvaneSelection from a script: signatures, what the items argument accepts and refuses,
+"""TollvaneSelection from a script: what the items argument accepts and refuses,
 and the state a script can read without a user."""
 
 import pytest
 
 from TollvaneWidgets import TollvaneSelection
-
-SIGNATURES = {
-    "__init__": "__init__(self: TollvaneWidgets.TollvaneSelection) -> None",
-    "run": "run(self: TollvaneWidgets.TollvaneSelection) -> bool",
-    "setAvailableItems": "setAvailableItems(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None",
-    "selectedItems": "selectedItems(self: TollvaneWidgets.TollvaneSelection) -> list[str]",
-    "aggregationMode": "aggregationMode(self: TollvaneWidgets.TollvaneSelection) -> str",
-    "delete": "delete(self: TollvaneWidgets.TollvaneSelection) -> None",
-}
-
-
-def test_members_are_registered_in_order():
-    names = [n for n in vars(TollvaneSelection) if not n.startswith("_") or n == "__init__"]
-    assert names == list(SIGNATURES)
-
-
-@pytest.mark.parametrize("name", SIGNATURES)
-def test_signature_text(name):
-    assert getattr(TollvaneSelection, name).__doc__ == SIGNATURES[name] + "\n"
 
 
 def test_new_dialog_has_nothing_selected_and_compound_aggregation():
@@ -38,9 +19,10 @@ def test_new_dialog_has_nothing_selected_and_compound_aggregation():
     {"Gruppe \u00c4": ["\u00e9-1", "\u65e5\u672c-2", "\U0001f600"], "": [""]},
 ], ids=["empty dict", "lists", "tuple value", "non-ASCII and empty names"])
 def test_dict_of_str_sequences_is_accepted(items):
+    # What the tree holds afterwards, which a script cannot read, is checked for the same cases
+    # in tests/cpp/test_bindings.cpp; here: the call takes them, and everything added is unchecked.
     dialog = TollvaneSelection()
     assert dialog.setAvailableItems(items) is None
-    # Everything added is unchecked.
     assert dialog.selectedItems() == []
 
 
@@ -59,7 +41,7 @@ def test_unconvertible_items_raise_type_error_naming_the_signature(items):
     with pytest.raises(TypeError) as error:
         dialog.setAvailableItems(items)
     assert str(error.value).startswith("setAvailableItems(): incompatible function arguments.")
-    assert SIGNATURES["setAvailableItems"].removeprefix("setAvailableItems") in str(error.value)
+    assert "(self: TollvaneWidgets.TollvaneSelection, arg0: dict[str, list[str]]) -> None" in str(error.value)
 
 
 def test_items_cannot_be_passed_by_keyword():

@@ -10,6 +10,7 @@ import select
 import subprocess
 import sys
 import textwrap
+import time
 
 # Tests run inside the host, so by default the host to start is the one running them.
 HOST = pathlib.Path(os.environ.get("TOLLVANE_HOST", sys.executable))
@@ -18,8 +19,9 @@ HOST = pathlib.Path(os.environ.get("TOLLVANE_HOST", sys.executable))
 class HostRun:
     """A script running in its own host process on the virtual display."""
 
-    def __init__(self, process):
+    def __init__(self, process, display):
         self.process = process
+        self.display = display
 
     def send_line(self, line):
         """Writes one line to the script's standard input."""
@@ -33,15 +35,28 @@ class HostRun:
             raise AssertionError(f"no output from the script within {timeout} s")
         return self.process.stdout.readline().rstrip("\n")
 
-    def finish(self, timeout=30):
-        """Waits for the script to end; returns (exit status, stdout, stderr)."""
-        try:
-            out, err = self.process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            out, err = self.process.communicate()
-            raise AssertionError(f"host did not finish within {timeout} s\nstdout:\n{out}\nstderr:\n{err}")
+    def finish(self, timeout=30, window_grace=5):
+        """Waits for the script to end; returns (exit status, stdout, stderr). Called once the
+        script's last window should be closing: a host that still shows a window `window_grace`
+        seconds on (the keys did not close the dialog) fails then, not after `timeout`."""
+        start = time.monotonic()
+        shown_since = start
+        while self.process.poll() is None:
+            now = time.monotonic()
+            if not self.display.has_window_of(self.process.pid):
+                shown_since = now
+            elif now - shown_since > window_grace:
+                self._fail(f"host still shows a window {window_grace} s after the script should have closed it")
+            if now - start > timeout:
+                self._fail(f"host did not finish within {timeout} s")
+            time.sleep(0.1)
+        out, err = self.process.communicate()
         return self.process.returncode, out, err
+
+    def _fail(self, reason):
+        self.process.kill()
+        out, err = self.process.communicate()
+        raise AssertionError(f"{reason}\nstdout:\n{out}\nstderr:\n{err}")
 
 
 class VirtualDisplay:
@@ -80,13 +95,19 @@ class VirtualDisplay:
         """Starts the host on this display with a command line of its own."""
         process = subprocess.Popen([str(HOST), *args], env=dict(self.env(), **(env or {})), stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        run = HostRun(process)
+        run = HostRun(process, self)
         self.runs.append(run)
         return run
 
     def has_window(self, title):
         """Whether a visible window titled exactly `title` exists now."""
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                env=self.env(), capture_output=True, text=True, timeout=20)
+        return bool(result.stdout.split())
+
+    def has_window_of(self, pid):
+        """Whether the process `pid` shows a visible window now."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                                 env=self.env(), capture_output=True, text=True, timeout=20)
         return bool(result.stdout.split())
 
