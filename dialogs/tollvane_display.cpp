@@ -199,8 +199,8 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     // they enter in one insertion rather than one per assay.
     QList<QStandardItem *> items;
     items.reserve(names.size());
-    for (QString &name : names) {
-        name = assayName(name);
+    for (const QString &key : names) {
+        const QString name = assayName(key);
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -247,9 +247,7 @@ QVariantMap TollvaneDisplay::settingsOf(const QString &assay) const
         return *saved;
     // updateDisplay reads these five keys and no other, so only they are converted; a member
     // that is no object converts to an empty map, as QVariant::toMap would give.
-    // No current assay is a null name: QJsonObject::value crashes on a null key on Qt 6.8 (not on
-    // 6.4), so the lookup gets the empty name, which is what Qt 6.4 looked up for it.
-    const QJsonObject settings = m_documentSettings.value(assay.isNull() ? QStringLiteral("") : assay).toObject();
+    const QJsonObject settings = m_documentSettings.value(assay).toObject();
     QVariantMap editorKeys;
     for (const QString &key : {AliasKey, CountKey, ValuesKey, UncertaintyKey, FactorKey}) {
         const auto value = settings.constFind(key);

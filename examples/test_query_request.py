@@ -6,7 +6,6 @@ the script makes of the answers. How to run them: "Testing your scripts" in READ
 import pytest
 from PyQt6.QtCore import Qt, QTimer
 from PyQt6.QtWidgets import QApplication, QDialogButtonBox, QRadioButton, QTreeWidget
-
 from query_request import LIBRARIES, query_request
 
 

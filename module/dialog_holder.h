@@ -18,8 +18,7 @@ TOLLVANE_EXPORT void remove(QDialog *dialog);
 
 // The holder of a dialog in its Python object: deletes the dialog when the object is dropped,
 // unless the end of the QApplication has deleted it already (then get() is null).
-template <typename Dialog>
-class DialogHolder
+template <typename Dialog> class DialogHolder
 {
 public:
     explicit DialogHolder(Dialog *dialog)

@@ -12,8 +12,7 @@ namespace morvath::python_wrapper {
 
 // Throws RuntimeError when `src` is an instance of the bound class `Dialog` whose dialog the end
 // of the QApplication has deleted: the Python object still exists, the memory behind it does not.
-template <typename Dialog>
-void requireDialogAlive(pybind11::handle src)
+template <typename Dialog> void requireDialogAlive(pybind11::handle src)
 {
     auto *info = pybind11::detail::get_type_info(typeid(Dialog));
     if (!info || !PyObject_TypeCheck(src.ptr(), info->type))

@@ -17,7 +17,7 @@
 <context>
     <name>TollvaneDisplay</name>
     <message>
-        <location filename="../dialogs/tollvane_display_ui.h" line="+163"/>
+        <location filename="../dialogs/tollvane_display_ui.h" line="+169"/>
         <source>Tollvane Data</source>
         <translation>Tollvane-Daten</translation>
     </message>
@@ -132,27 +132,27 @@
         <translation>Geometrisches Mittel</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Search</source>
         <translation>Suche</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Assays</source>
         <translation>Assays</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Column name</source>
         <translation>Spaltenname</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Default uncertainty</source>
         <translation>Standardunsicherheit</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Aggregation</source>
         <translation>Aggregation</translation>
     </message>
@@ -160,7 +160,7 @@
 <context>
     <name>TollvaneSelection</name>
     <message>
-        <location filename="../dialogs/tollvane_selection_ui.h" line="+83"/>
+        <location filename="../dialogs/tollvane_selection_ui.h" line="+86"/>
         <source>Select Tollvane Libraries</source>
         <translation>Tollvane-Bibliotheken auswählen</translation>
     </message>
@@ -185,12 +185,12 @@
         <translation>Charge</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Libraries</source>
         <translation>Bibliotheken</translation>
     </message>
     <message>
-        <location line="+5" />
+        <location line="+5"/>
         <source>Aggregation</source>
         <translation>Aggregation</translation>
     </message>

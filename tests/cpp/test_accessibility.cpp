@@ -115,8 +115,8 @@ TEST_P(EveryInput, hasANameOfItsOwn)
     for (QWidget *input : inputsOf(*dialog)) {
         const QString name = accessibleName(input);
         EXPECT_FALSE(name.isEmpty()) << input->objectName().toStdString();
-        EXPECT_FALSE(names.contains(name)) << input->objectName().toStdString() << " is named like another input: "
-                                           << name.toStdString();
+        EXPECT_FALSE(names.contains(name))
+            << input->objectName().toStdString() << " is named like another input: " << name.toStdString();
         names.append(name);
     }
     EXPECT_FALSE(names.isEmpty());
@@ -192,7 +192,8 @@ TEST(Accessibility, selectionTreeListsItsRowsAndItsHiddenHeaderAsInvisibleAndNam
     dialog.setAvailableItems(QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001")}}});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(dialog.findChild<QWidget *>(QStringLiteral("treeWidget")));
+    QAccessibleInterface *tree =
+        QAccessible::queryAccessibleInterface(dialog.findChild<QWidget *>(QStringLiteral("treeWidget")));
     ASSERT_NE(tree, nullptr);
     QStringList rows;
     for (int i = 0; i < tree->childCount(); ++i) {

@@ -42,8 +42,7 @@ struct DeletionWitness
     }
 };
 
-template <typename Dialog>
-class DialogHolderTest : public ::testing::Test
+template <typename Dialog> class DialogHolderTest : public ::testing::Test
 {
 };
 

@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QHelpEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPointer>
@@ -17,8 +17,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
-#include <QToolTip>
 #include <QTimer>
+#include <QToolTip>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -289,9 +289,9 @@ TEST_F(TollvaneSelectionTest, everyRowShowsItsWholeNameAsTooltip)
 {
     const char *stem = "Kinetic solubility in phosphate buffer after 24 h shaking, nephelometric read-out, ";
     TollvaneSelection dialog;
-    dialog.setAvailableItems(offer({{"ADME and physicochemical profiling panels of the second screening campaign",
-                                     {"pH 5.0", "pH 7.4 (repeat)"}},
-                                    {"\xce\xb1-Kinases", {"K\xe2\x82\x82"}}}));
+    dialog.setAvailableItems(offer(
+        {{"ADME and physicochemical profiling panels of the second screening campaign", {"pH 5.0", "pH 7.4 (repeat)"}},
+         {"\xce\xb1-Kinases", {"K\xe2\x82\x82"}}}));
     dialog.setAvailableItems(QVariantMap{{QStringLiteral("Long"), QStringList{text(stem) + QStringLiteral("pH 6.5")}}});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

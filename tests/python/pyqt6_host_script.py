@@ -13,10 +13,9 @@ import gc
 import json
 import sys
 
-from PyQt6.QtCore import QTimer, Qt
+from PyQt6.QtCore import Qt, QTimer
 from PyQt6.QtTest import QTest
-from PyQt6.QtWidgets import (QApplication, QDialogButtonBox, QLabel, QLineEdit, QListView, QRadioButton,
-                             QTreeWidget)
+from PyQt6.QtWidgets import QApplication, QDialogButtonBox, QLabel, QLineEdit, QListView, QRadioButton, QTreeWidget
 
 import TollvaneWidgets
 
@@ -103,9 +102,12 @@ destroyed = []
 
 def watch_destruction():
     """Notes in `destroyed` the name of each dialog as Qt destroys it."""
+    def note(name):
+        return lambda _=None: destroyed.append(name)
+
     for widget in QApplication.topLevelWidgets():
         if widget.objectName() in dialogs:
-            widget.destroyed.connect(lambda _=None, name=widget.objectName(): destroyed.append(name))
+            widget.destroyed.connect(note(widget.objectName()))
 
 
 # Each method with arguments of the types it takes, so that only the dialog can be refused.

@@ -276,8 +276,8 @@ def test_application_of_another_qt_library_is_refused_by_name(tmp_path, foreign_
     result = subprocess.run([python, "-c", OTHER_QT, LIBRARY, str(other_qt), *CLASSES], capture_output=True,
                             text=True, timeout=60, env=foreign_process_env)
     assert result.returncode == 0, result.stderr
-    message = (f"TollvaneWidgets cannot use the QApplication of another Qt library ({other_qt.resolve()}): it runs on the "
-               f"Qt in {ours}, and two Qts in one process do not mix; use a PyQt6 built for that Qt")
+    message = (f"TollvaneWidgets cannot use the QApplication of another Qt library ({other_qt.resolve()}): "
+               f"it runs on the Qt in {ours}, and two Qts in one process do not mix; use a PyQt6 built for that Qt")
     assert result.stdout.splitlines() == [f"{name} {message}" for name in CLASSES]
 
 

@@ -5,9 +5,8 @@ import json
 import pathlib
 import subprocess
 
-import pytest
-
 import pyqt6
+import pytest
 
 pytestmark = pytest.mark.skipif(bool(pyqt6.unavailable_reason()), reason=str(pyqt6.unavailable_reason()))
 
