@@ -93,9 +93,20 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
     // In this two-level tree a group's children are exactly the items that a NoChildren
     // iteration from the group visits before leaving it.
     if (!library) {
+        // Each library's change makes the tree locate the library's row to repaint it; with rows
+        // of their own heights that is a walk down from the top row, so a group would cost the
+        // square of its size. Uniform heights make locating a row constant-time and leave the
+        // notifications as they are; they are wrong for names that wrap to two lines, so they
+        // last only while the loop runs (the tree keeps no height measured under them), and the
+        // rows they placed wrongly are covered by repainting the whole visible tree once.
+        QTreeWidget *tree = ui->treeWidget;
+        const bool uniform = tree->uniformRowHeights();
+        tree->setUniformRowHeights(true);
         const Qt::CheckState state = item->checkState(0);
         for (int i = 0; i < item->childCount(); ++i)
             item->child(i)->setCheckState(0, state);
+        tree->setUniformRowHeights(uniform);
+        tree->viewport()->update();
     } else {
         QTreeWidgetItem *group = item->parent();
         const int checked = m_checkedInGroup.value(group);
