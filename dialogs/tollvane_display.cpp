@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_display.h"
 
+#include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QJsonValue>
 #include <QList>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
@@ -32,7 +32,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_TollvaneDisplay)
     , m_model(new QStandardItemModel(this))
-    , m_proxyModel(new QSortFilterProxyModel(this))
+    , m_proxyModel(new SearchFilterProxyModel(this))
     , m_filtering(false)
     , m_checkingAll(false)
     , m_editorOutdated(false)
@@ -44,7 +44,6 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     ui->lineEditUncertainty->setValidator(validator);
 
     m_proxyModel->setSourceModel(m_model);
-    m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     connect(m_model, &QStandardItemModel::itemChanged, this, &TollvaneDisplay::selectOnCheck);
 
@@ -59,7 +58,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
         const QModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
         m_filtering = true;
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        m_proxyModel->setFilterFixedString(text);
+        m_proxyModel->setSearchText(text);
         selection->setCurrentIndex(m_proxyModel->mapFromSource(current), QItemSelectionModel::NoUpdate);
         m_filtering = false;
     });

@@ -12,9 +12,9 @@
 class QItemSelection;
 class QResizeEvent;
 class QShowEvent;
-class QSortFilterProxyModel;
 class QStandardItem;
 class QStandardItemModel;
+class SearchFilterProxyModel;
 class Ui_TollvaneDisplay;
 
 // The assay display dialog: a searchable list of checkable assays and, below it, an editor for
@@ -86,7 +86,7 @@ private:
     QHash<QString, QVariantMap> m_savedSettings;
     QString m_currentAssay;
     QStandardItemModel *m_model;
-    QSortFilterProxyModel *m_proxyModel;
+    SearchFilterProxyModel *m_proxyModel;
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
     bool m_filtering;
