@@ -69,6 +69,8 @@ private:
     // The values the editor shows once updateDisplay has loaded `settings` into it.
     EditorValues editorValuesFor(const QVariantMap &settings) const;
     EditorValues shownEditorValues() const;
+    // Stores `editor` as m_currentAssay's saved settings (none while it is empty).
+    void saveSettings(const EditorValues &editor);
     // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
     void showInEditor(const EditorValues &values);
     // One assay's settings as the editor takes them: as saved, else the editor's keys as the
@@ -90,10 +92,7 @@ private:
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
     bool m_filtering;
-    // Set while Select all or Clear runs. Every assay that becomes current on the way is loaded
-    // into m_pendingEditor instead of the widgets, and saved from there; the widgets and the
-    // name label get the last one when the loop ends (m_editorOutdated says one is owed).
+    // Set while Select all or Clear runs: the loop selects and saves as it goes, so neither
+    // selectOnCheck nor selectionChangedSlot acts on the changes it makes.
     bool m_checkingAll;
-    bool m_editorOutdated;
-    EditorValues m_pendingEditor;
 };
