@@ -104,8 +104,8 @@ void SelectionClickLibrary_Bare(benchmark::State &state)
     }
 }
 
-// The floor of setAvailableItems: the groups and libraries built, entered at once, expanded in one
-// pass, and the repaint.
+// The floor of setAvailableItems: the groups and libraries built, entered at once, each group
+// expanded, and the repaint.
 void SelectionFill_Floor(benchmark::State &state)
 {
     const QVariantMap map = libraries(int(state.range(0)));
@@ -125,7 +125,8 @@ void SelectionFill_Floor(benchmark::State &state)
             groups.append(group);
         }
         bare->tree->addTopLevelItems(groups);
-        bare->tree->expandAll();
+        for (QTreeWidgetItem *group : std::as_const(groups))
+            bare->tree->expandItem(group);
         QCoreApplication::processEvents();
         state.PauseTiming();
         bare.reset();
