@@ -34,6 +34,7 @@ SearchFilterProxyModel::SearchFilterProxyModel(QObject *parent)
     , m_expression(QString(), QRegularExpression::CaseInsensitiveOption)
     , m_asciiText(true)
     , m_rebuilding(false)
+    , m_ownFilterEmpty(true)
 {
     // Only the search text is matched here; the stock filter's own setting says the same.
     setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -65,8 +66,10 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
 
     QAbstractItemModel *source = sourceModel();
     const int rows = source ? source->rowCount() : 0;
-    std::vector<char> decided(std::size_t(rows), 0);
-    if (narrowing) {
+    std::vector<char> decided(std::size_t(rows), text.isEmpty() ? 1 : 0);
+    if (text.isEmpty()) {
+        // Every row matches the empty text.
+    } else if (narrowing) {
         for (int row : candidates)
             decided[std::size_t(row)] = matchesSearch(row, QModelIndex());
     } else {
@@ -78,6 +81,7 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
     // its persistent index. The mapping it rebuilds takes the answers decided above; asking for
     // the row count builds it before they are dropped.
     m_decided = std::move(decided);
+    m_ownFilterEmpty = filterRegularExpression().pattern().isEmpty();
     m_rebuilding = true;
     invalidate();
     (void)rowCount();
@@ -87,12 +91,11 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
 
 bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex &source_parent) const
 {
-    bool search;
     if (m_rebuilding && !source_parent.isValid() && std::size_t(source_row) < m_decided.size())
-        search = m_decided[std::size_t(source_row)];
-    else
-        search = matchesSearch(source_row, source_parent);
-    return search && QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent);
+        return m_decided[std::size_t(source_row)] &&
+               (m_ownFilterEmpty || QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent));
+    return matchesSearch(source_row, source_parent) &&
+           QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent);
 }
 
 // As QSortFilterProxyModel::filterAcceptsRow reads the key: every column's for a key column

@@ -40,7 +40,8 @@ private:
     QRegularExpression m_expression;
     bool m_asciiText;
     // While setSearchText rebuilds the mapping: the answer for each top-level source row,
-    // decided beforehand.
+    // decided beforehand, and whether the stock filter (which the search adds to) is unset.
     bool m_rebuilding;
+    bool m_ownFilterEmpty;
     std::vector<char> m_decided;
 };

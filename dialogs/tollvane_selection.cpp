@@ -22,6 +22,7 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     , ui(new Ui_TollvaneSelection)
     , m_updating(false)
     , m_checkedLibraries(0)
+    , m_propagatingGroup(nullptr)
 {
     ui->setupUi(this);
     enableOKButton();
@@ -75,11 +76,15 @@ QString TollvaneSelection::aggregationMode() const
 
 void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
 {
+    // The libraries of a group that is being checked or unchecked are counted together once
+    // the group's loop has set them all.
+    if (m_propagatingGroup && item->parent() == m_propagatingGroup)
+        return;
     const bool library = isLibrary(item, column);
     // Every change of a library item that arrives here flips its two-state check box (the
-    // user's click, or the propagation below; new libraries enter the tree unchecked without a
-    // notification), so the new state alone tells how the counts move. Counted before the
-    // guard, because the propagation's own changes arrive while m_updating is set.
+    // user's click; new libraries enter the tree unchecked without a notification, and a
+    // group's loop counts its own), so the new state alone tells how the counts move. Counted
+    // before the guard, as any change arriving during the propagation below must be.
     if (library) {
         const int change = item->checkState(0) == Qt::Checked ? 1 : -1;
         m_checkedLibraries += change;
@@ -103,10 +108,15 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
         const bool uniform = tree->uniformRowHeights();
         tree->setUniformRowHeights(true);
         const Qt::CheckState state = item->checkState(0);
+        m_propagatingGroup = item;
         for (int i = 0; i < item->childCount(); ++i)
             item->child(i)->setCheckState(0, state);
+        m_propagatingGroup = nullptr;
         tree->setUniformRowHeights(uniform);
         tree->viewport()->update();
+        const int checked = state == Qt::Checked ? item->childCount() : 0;
+        m_checkedLibraries += checked - m_checkedInGroup.value(item);
+        m_checkedInGroup.insert(item, checked);
     } else {
         QTreeWidgetItem *group = item->parent();
         const int checked = m_checkedInGroup.value(group);
