@@ -130,31 +130,34 @@ QByteArray TollvaneDisplay::displayData() const
     // reader gave as an object comes back from toVariant and fromVariant as that same object,
     // so only saved settings are converted.
     //
-    // The rows are the document's members in its own order (setDisplayData made them so), so the
-    // document is rewritten in place, walking both together, and a member is written only where
-    // it changes: a member that is an object already holding the row's "selected" as that bool
-    // is what the rebuilt member would be.
-    // Only a member that changes detaches the copy (once) and is written.
+    // setDisplayData made the rows the document's members in its order, so the document is
+    // rewritten in place, walking both together (a row that is not the member at its place is
+    // looked up by name), and only a member that changes is written: one that is an object
+    // already holding the row's "selected" as that bool is what the rebuilt member would be.
     QJsonObject document = m_documentSettings;
-    Q_ASSERT(m_model->rowCount() == document.size());
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QStandardItem *item = m_model->item(row, 0);
+        const QString name = item->data(Qt::UserRole).toString();
         const bool checked = item->checkState() == Qt::Checked;
+        const bool inPlace = row < document.size() && (std::as_const(document).begin() + row).key() == name;
         QJsonObject settings;
-        const auto saved = m_savedSettings.isEmpty() ? m_savedSettings.constEnd()
-                                                     : m_savedSettings.constFind(item->data(Qt::UserRole).toString());
+        const auto saved = m_savedSettings.isEmpty() ? m_savedSettings.constEnd() : m_savedSettings.constFind(name);
         if (saved != m_savedSettings.constEnd()) {
             settings = QJsonObject::fromVariantMap(*saved);
         } else {
-            const QJsonValue value = (std::as_const(document).begin() + row).value();
+            const QJsonValue value =
+                inPlace ? (std::as_const(document).begin() + row).value() : m_documentSettings.value(name);
             settings = value.toObject();
             const auto selected = settings.constFind(SelectedKey);
-            if (value.isObject() && selected != settings.constEnd() && selected->isBool() &&
+            if (inPlace && value.isObject() && selected != settings.constEnd() && selected->isBool() &&
                 selected->toBool() == checked)
                 continue;
         }
         settings.insert(SelectedKey, checked);
-        *(document.begin() + row) = settings;
+        if (inPlace)
+            *(document.begin() + row) = settings;
+        else
+            document.insert(name, settings);
     }
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
