@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractListModel>
 #include <QApplication>
+#include <QHash>
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +17,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -175,40 +180,367 @@ void DisplaySelectAll_Bare(benchmark::State &state)
     }
 }
 
-// One character typed into the search field (about a third of the assays contain it), then the
-// field cleared, each followed by what the user waits for.
-void typeAndClear(QLineEdit *search)
+// The search benchmarks start from one text in the field and measure one change of it, with what
+// the user waits for: a character that keeps about 90% of the assays typed into the empty field,
+// the field cleared after it, "q" narrowed to "qe", and "qe" shortened back to "q".
+struct SearchStep
 {
-    QTest::keyClick(search, Qt::Key_7);
+    const char *before;
+    // The key pressed; Key_unknown clears the field instead.
+    Qt::Key key;
+};
+constexpr SearchStep Keystroke{"", Qt::Key_E};
+constexpr SearchStep Clear{"e", Qt::Key_unknown};
+constexpr SearchStep Narrow{"q", Qt::Key_E};
+constexpr SearchStep Backspace{"qe", Qt::Key_Backspace};
+
+void searchLoop(benchmark::State &state, QLineEdit *search, const SearchStep &step)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        search->setText(QString::fromLatin1(step.before));
+        search->end(false);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (step.key == Qt::Key_unknown)
+            search->clear();
+        else
+            QTest::keyClick(search, step.key);
+        QCoreApplication::processEvents();
+    }
+}
+
+void displaySearch(benchmark::State &state, const SearchStep &step)
+{
+    auto dialog = shownDisplay(bench::searchAssays(int(state.range(0))));
+    searchLoop(state, child<QLineEdit>(*dialog, "lineEditSearch"), step);
+}
+
+void bareSearch(benchmark::State &state, const SearchStep &step)
+{
+    BareList bare;
+    bare.fill(bench::searchAssays(int(state.range(0))));
     QCoreApplication::processEvents();
-    search->clear();
+    searchLoop(state, bare.search, step);
+}
+
+// The floor of a search step: one case-insensitive scan of the names in the model (of only the
+// rows shown when the new text contains the old one, of none for an empty text), then one layout
+// change of a list model over the matching rows that carries the selected row, and the repaint.
+class FloorFilter : public QAbstractListModel
+{
+public:
+    explicit FloorFilter(QStandardItemModel *source, QObject *parent)
+        : QAbstractListModel(parent)
+        , m_source(source)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return m_source->item(m_rows[std::size_t(index.row())])->data(role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return m_source->item(m_rows[std::size_t(index.row())])->flags();
+    }
+
+    void reset()
+    {
+        beginResetModel();
+        m_text.clear();
+        m_rows.resize(std::size_t(m_source->rowCount()));
+        std::iota(m_rows.begin(), m_rows.end(), 0);
+        endResetModel();
+    }
+
+    void setText(const QString &text)
+    {
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> carried;
+        for (const QModelIndex &index : before)
+            carried.push_back(m_rows[std::size_t(index.row())]);
+        std::vector<int> rows;
+        if (text.isEmpty()) {
+            rows.resize(std::size_t(m_source->rowCount()));
+            std::iota(rows.begin(), rows.end(), 0);
+        } else if (text.contains(m_text)) {
+            for (int row : m_rows)
+                if (m_source->item(row)->text().contains(text, Qt::CaseInsensitive))
+                    rows.push_back(row);
+        } else {
+            for (int row = 0; row < m_source->rowCount(); ++row)
+                if (m_source->item(row)->text().contains(text, Qt::CaseInsensitive))
+                    rows.push_back(row);
+        }
+        m_rows = std::move(rows);
+        m_text = text;
+        QModelIndexList after;
+        for (int source : carried) {
+            const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), source);
+            after.append(at != m_rows.end() && *at == source ? index(int(at - m_rows.begin())) : QModelIndex());
+        }
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+
+private:
+    QStandardItemModel *m_source;
+    QString m_text;
+    std::vector<int> m_rows;
+};
+
+// The floor's widgets: a search field and a QListView with uniform item sizes (every row is one
+// line) in a shown dialog of the display dialog's size, over the checkable items in a
+// QStandardItemModel, directly or through FloorFilter.
+struct FloorList
+{
+    QDialog dialog;
+    QLineEdit *search;
+    QListView *list;
+    QStandardItemModel *model;
+    FloorFilter *filter = nullptr;
+    QJsonObject document;
+
+    explicit FloorList(bool filtered = false)
+        : search(new QLineEdit(&dialog))
+        , list(new QListView(&dialog))
+        , model(new QStandardItemModel(&dialog))
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(search);
+        layout->addWidget(list);
+        list->setUniformItemSizes(true);
+        if (filtered) {
+            filter = new FloorFilter(model, &dialog);
+            list->setModel(filter);
+            QObject::connect(search, &QLineEdit::textChanged, filter, &FloorFilter::setText);
+        } else {
+            list->setModel(model);
+        }
+        dialog.resize(793, 796);
+        showAndWait(dialog);
+    }
+
+    // The document parsed, one complete item per member entered in one insertion, the first row
+    // selected.
+    void fill(const QByteArray &text)
+    {
+        model->clear();
+        document = QJsonDocument::fromJson(text).object();
+        bench::appendAssayItems(*model, document);
+        if (filter)
+            filter->reset();
+        if (model->rowCount() > 0)
+            list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    }
+
+    // Every box set with the list's repaints held back, then one repaint.
+    void setEveryCheckState(Qt::CheckState state)
+    {
+        list->setUpdatesEnabled(false);
+        for (int row = 0; row < model->rowCount(); ++row)
+            model->item(row)->setCheckState(state);
+        list->setUpdatesEnabled(true);
+    }
+};
+
+void floorSearch(benchmark::State &state, const SearchStep &step)
+{
+    FloorList floor(true);
+    floor.fill(bench::searchAssays(int(state.range(0))));
     QCoreApplication::processEvents();
+    searchLoop(state, floor.search, step);
 }
 
 void DisplaySearchKeystroke(benchmark::State &state)
 {
-    auto dialog = shownDisplay(assays(int(state.range(0)), true));
-    QLineEdit *search = child<QLineEdit>(*dialog, "lineEditSearch");
-    for (auto _ : state)
-        typeAndClear(search);
+    displaySearch(state, Keystroke);
 }
-
 void DisplaySearchKeystroke_Bare(benchmark::State &state)
 {
-    BareList bare;
-    bare.fill(assays(int(state.range(0)), true));
+    bareSearch(state, Keystroke);
+}
+void DisplaySearchKeystroke_Floor(benchmark::State &state)
+{
+    floorSearch(state, Keystroke);
+}
+void DisplaySearchClear(benchmark::State &state)
+{
+    displaySearch(state, Clear);
+}
+void DisplaySearchClear_Bare(benchmark::State &state)
+{
+    bareSearch(state, Clear);
+}
+void DisplaySearchClear_Floor(benchmark::State &state)
+{
+    floorSearch(state, Clear);
+}
+void DisplaySearchNarrow(benchmark::State &state)
+{
+    displaySearch(state, Narrow);
+}
+void DisplaySearchNarrow_Bare(benchmark::State &state)
+{
+    bareSearch(state, Narrow);
+}
+void DisplaySearchNarrow_Floor(benchmark::State &state)
+{
+    floorSearch(state, Narrow);
+}
+void DisplaySearchBackspace(benchmark::State &state)
+{
+    displaySearch(state, Backspace);
+}
+void DisplaySearchBackspace_Bare(benchmark::State &state)
+{
+    bareSearch(state, Backspace);
+}
+void DisplaySearchBackspace_Floor(benchmark::State &state)
+{
+    floorSearch(state, Backspace);
+}
+
+// The floor of setDisplayData: the parse, the items built and entered at once, the first row
+// selected, and the repaint.
+void DisplaySetData_Floor(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto floor = std::make_unique<FloorList>();
+        state.ResumeTiming();
+        floor->fill(document);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        floor.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The floor of displayData: reading every row's check state and writing the document out, which
+// the floor holds ready with those states in it.
+void DisplayData_Floor(benchmark::State &state)
+{
+    FloorList floor;
+    floor.fill(assays(int(state.range(0)), true));
     QCoreApplication::processEvents();
-    for (auto _ : state)
-        typeAndClear(bare.search);
+    for (auto _ : state) {
+        std::vector<bool> checked(std::size_t(floor.model->rowCount()));
+        for (int row = 0; row < floor.model->rowCount(); ++row)
+            checked[std::size_t(row)] = floor.model->item(row)->checkState() == Qt::Checked;
+        benchmark::DoNotOptimize(checked);
+        benchmark::DoNotOptimize(QJsonDocument(floor.document).toJson(QJsonDocument::Indented));
+        QCoreApplication::processEvents();
+    }
+}
+
+// The floor of Select all: every box checked with the list's repaints held back, each assay's
+// settings saved once (the editor's five keys as the editor holds them), the last row selected,
+// and one repaint.
+void DisplaySelectAll_Floor(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), false);
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill(document);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        floor.setEveryCheckState(Qt::Checked);
+        QHash<QString, QVariantMap> saved;
+        for (int row = 0; row < floor.model->rowCount(); ++row) {
+            const QString name = floor.model->item(row)->data(Qt::UserRole).toString();
+            const QJsonObject settings = floor.document.value(name).toObject();
+            QVariantMap editor;
+            editor.insert(QStringLiteral("alias"), settings.value(QStringLiteral("alias")).toString());
+            editor.insert(QStringLiteral("include_count"), settings.value(QStringLiteral("include_count")).toBool());
+            editor.insert(QStringLiteral("include_values"), settings.value(QStringLiteral("include_values")).toBool());
+            editor.insert(QStringLiteral("default_uncertainty"),
+                          float(settings.value(QStringLiteral("default_uncertainty")).toDouble()));
+            editor.insert(QStringLiteral("factor"), settings.value(QStringLiteral("factor")).toBool());
+            saved.insert(name, editor);
+        }
+        benchmark::DoNotOptimize(saved);
+        floor.list->selectionModel()->select(floor.model->index(floor.model->rowCount() - 1, 0),
+                                             QItemSelectionModel::ClearAndSelect);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Clear over N checked assays, refilled before each click.
+void DisplayClear(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    auto dialog = shownDisplay(document);
+    QPushButton *clear = child<QPushButton>(*dialog, "clearButton");
+    for (auto _ : state) {
+        state.PauseTiming();
+        dialog->setDisplayData(document);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        clear->click();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The same visible change, at Qt's defaults: every box unchecked.
+void DisplayClear_Bare(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    BareList bare;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bare.fill(document);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        for (int row = 0; row < bare.model->rowCount(); ++row)
+            bare.model->item(row)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The floor of Clear: every box unchecked with the list's repaints held back, and one repaint.
+void DisplayClear_Floor(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    FloorList floor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.fill(document);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        floor.setEveryCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
 
-BENCHMARK(DisplaySetData)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySetData)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySetData_Bare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplayData)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySetData_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayData)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayData_Bare)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayData_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySelectAll_Bare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySelectAll_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClear_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClear_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchKeystroke_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchKeystroke_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchClear_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchClear_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchNarrow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchNarrow_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchNarrow_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchBackspace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchBackspace_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchBackspace_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

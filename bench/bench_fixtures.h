@@ -50,6 +50,21 @@ inline QByteArray assays(int n, std::optional<bool> selected = std::nullopt)
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
+// A document for the search: the names of assays() with a word after the number, so that one
+// character keeps about 90% of the assays ("e"), another about 10% ("q") and a pair about 5% ("qe").
+inline QByteArray searchAssays(int n)
+{
+    const QJsonObject plain = QJsonDocument::fromJson(assays(n, true)).object();
+    QJsonObject document;
+    int i = 0;
+    for (auto it = plain.constBegin(); it != plain.constEnd(); ++it, ++i) {
+        const int kind = i % 20;
+        const char *word = kind == 0 ? " Qe marker" : kind == 10 ? " Q marker" : kind % 10 == 9 ? " Lot" : " Plate";
+        document.insert(it.key() + QLatin1String(word), it.value());
+    }
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
 inline void showAndWait(QWidget &widget)
 {
     widget.show();

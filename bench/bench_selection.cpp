@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -103,10 +104,40 @@ void SelectionClickLibrary_Bare(benchmark::State &state)
     }
 }
 
-// One group of N libraries, checked and unchecked in turn.
+// The floor of setAvailableItems: the groups and libraries built, entered at once, each group
+// expanded, and the repaint.
+void SelectionFill_Floor(benchmark::State &state)
+{
+    const QVariantMap map = libraries(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bare = std::make_unique<BareTree>();
+        state.ResumeTiming();
+        QList<QTreeWidgetItem *> groups;
+        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
+            auto *group = new QTreeWidgetItem(QStringList(entry.key()));
+            for (const QVariant &name : entry.value().toList()) {
+                auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
+                item->setCheckState(0, Qt::Unchecked);
+                item->setData(0, Qt::UserRole, QStringLiteral("Library"));
+            }
+            group->setCheckState(0, Qt::Unchecked);
+            groups.append(group);
+        }
+        bare->tree->addTopLevelItems(groups);
+        for (QTreeWidgetItem *group : std::as_const(groups))
+            bare->tree->expandItem(group);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        bare.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The first group of N libraries spread over G groups, checked and unchecked in turn.
 void SelectionCheckGroup(benchmark::State &state)
 {
-    auto dialog = shownSelection(libraries(int(state.range(0)), 1));
+    auto dialog = shownSelection(libraries(int(state.range(0)), int(state.range(1))));
     QTreeWidgetItem *group = treeOf(*dialog)->topLevelItem(0);
     for (auto _ : state) {
         group->setCheckState(0, group->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -117,7 +148,7 @@ void SelectionCheckGroup(benchmark::State &state)
 void SelectionCheckGroup_Bare(benchmark::State &state)
 {
     BareTree bare;
-    bare.fill(libraries(int(state.range(0)), 1));
+    bare.fill(libraries(int(state.range(0)), int(state.range(1))));
     QTreeWidgetItem *group = bare.tree->topLevelItem(0);
     for (auto _ : state) {
         const Qt::CheckState next = group->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
@@ -128,11 +159,49 @@ void SelectionCheckGroup_Bare(benchmark::State &state)
     }
 }
 
+// The floor of a group check: the group and its libraries flipped while nobody is told (the
+// tree's model is silent, so no view locates or measures a row), then one repaint of the tree.
+void SelectionCheckGroup_Floor(benchmark::State &state)
+{
+    BareTree bare;
+    bare.fill(libraries(int(state.range(0)), int(state.range(1))));
+    QTreeWidgetItem *group = bare.tree->topLevelItem(0);
+    for (auto _ : state) {
+        const Qt::CheckState next = group->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        {
+            const QSignalBlocker silent(bare.tree->model());
+            group->setCheckState(0, next);
+            for (int i = 0; i < group->childCount(); ++i)
+                group->child(i)->setCheckState(0, next);
+        }
+        bare.tree->viewport()->update();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
-BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionFill_Bare)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionFill_Floor)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SelectionCheckGroup)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectionCheckGroup_Bare)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionCheckGroup)
+    ->Args({2000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 20})
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMillisecond);
+// Not at 100,000 libraries in one group: stock Qt takes many seconds there (each library's
+// change locates its row by walking down from the top row).
+BENCHMARK(SelectionCheckGroup_Bare)
+    ->Args({2000, 1})
+    ->Args({100000, 20})
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionCheckGroup_Floor)
+    ->Args({2000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 20})
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMillisecond);

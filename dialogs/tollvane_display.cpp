@@ -1,6 +1,7 @@
 #include "dialogs/tollvane_display.h"
 
 #include "dialogs/name_tooltip_delegate.h"
+#include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
 
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
@@ -110,10 +109,9 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     , ui(new Ui_TollvaneDisplay)
     , m_currentAssay(NoAssay)
     , m_model(new QStandardItemModel(this))
-    , m_proxyModel(new QSortFilterProxyModel(this))
+    , m_proxyModel(new SearchFilterProxyModel(this))
     , m_filtering(false)
     , m_checkingAll(false)
-    , m_editorOutdated(false)
     , m_shownBefore(false)
     , m_open(false)
 {
@@ -125,7 +123,6 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     ui->lineEditUncertainty->setValidator(new UncertaintyValidator(ui->lineEditUncertainty));
 
     m_proxyModel->setSourceModel(m_model);
-    m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     connect(m_model, &QStandardItemModel::itemChanged, this, &TollvaneDisplay::selectOnCheck);
 
@@ -145,7 +142,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
         const QModelIndex top = m_proxyModel->mapToSource(shownTop);
         m_filtering = true;
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        m_proxyModel->setFilterFixedString(text);
+        m_proxyModel->setSearchText(text);
         // A new current row makes the view scroll to it.
         const bool autoScroll = list->hasAutoScroll();
         list->setAutoScroll(false);
@@ -212,6 +209,9 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
+    // clear() leaves no column, and appending rows to a model without columns would insert the
+    // column in the middle of inserting the rows, which no observer of the model can follow.
+    m_model->setColumnCount(1);
     m_model->invisibleRootItem()->appendRows(items);
 
     if (m_model->rowCount() > 0)
@@ -224,18 +224,35 @@ QByteArray TollvaneDisplay::displayData() const
     // by member: converting a map converts each of its values on its own, and a member the
     // reader gave as an object comes back from toVariant and fromVariant as that same object,
     // so only saved settings are converted.
-    QJsonObject document;
+    //
+    // setDisplayData made the rows the document's members in its order, so the document is
+    // rewritten in place, walking both together (a row that is not the member at its place is
+    // looked up by name), and only a member that changes is written: one that is an object
+    // already holding the row's "selected" as that bool is what the rebuilt member would be.
+    QJsonObject document = m_documentSettings;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QStandardItem *item = m_model->item(row, 0);
         const QString name = assayNameOf(item->index());
+        const bool checked = item->checkState() == Qt::Checked;
+        const bool inPlace = row < document.size() && (std::as_const(document).begin() + row).key() == name;
         QJsonObject settings;
-        const auto saved = m_savedSettings.constFind(name);
-        if (saved != m_savedSettings.constEnd())
+        const auto saved = m_savedSettings.isEmpty() ? m_savedSettings.constEnd() : m_savedSettings.constFind(name);
+        if (saved != m_savedSettings.constEnd()) {
             settings = QJsonObject::fromVariantMap(*saved);
+        } else {
+            const QJsonValue value =
+                inPlace ? (std::as_const(document).begin() + row).value() : m_documentSettings.value(name);
+            settings = value.toObject();
+            const auto selected = settings.constFind(SelectedKey);
+            if (inPlace && value.isObject() && selected != settings.constEnd() && selected->isBool() &&
+                selected->toBool() == checked)
+                continue;
+        }
+        settings.insert(SelectedKey, checked);
+        if (inPlace)
+            *(document.begin() + row) = settings;
         else
-            settings = m_documentSettings.value(name).toObject();
-        settings.insert(SelectedKey, item->checkState() == Qt::Checked);
-        document.insert(name, settings);
+            document.insert(name, settings);
     }
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
@@ -325,7 +342,7 @@ void TollvaneDisplay::fitToScreen()
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
 {
-    if (m_filtering)
+    if (m_filtering || m_checkingAll)
         return;
     saveDisplayData();
     const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
@@ -337,9 +354,13 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
 
 void TollvaneDisplay::saveDisplayData()
 {
+    saveSettings(shownEditorValues());
+}
+
+void TollvaneDisplay::saveSettings(const EditorValues &editor)
+{
     if (m_currentAssay.isEmpty())
         return;
-    const EditorValues editor = m_editorOutdated ? m_pendingEditor : shownEditorValues();
     QVariantMap settings;
     settings.insert(AliasKey, editor.alias);
     settings.insert(CountKey, editor.count);
@@ -359,37 +380,58 @@ void TollvaneDisplay::selectAllSlot()
     setEveryCheckState(Qt::Checked);
 }
 
-// Each change is reported through itemChanged, so Select all selects each assay it checks, one
-// after another, and each selection change saves the editor and loads the next assay into it.
-// QListView schedules a relayout of all rows on every dataChanged, and the next selection change
-// carries it out: one whole-list layout per assay. The proxy's own notifications are held back
-// for the loop (a check state never changes which rows the filter accepts, so the proxy emits
-// nothing else) and the list is repainted once afterwards; the model's itemChanged, the
-// selection model and the slots run exactly as without the hold. The editor's widgets only
-// matter to the user and to the saves, so the assays that become current on the way are loaded
-// into m_pendingEditor and saved from there, and the widgets get the last of them at the end.
+// Each change is reported through itemChanged, and checking an assay selects its row, so Select
+// all selects each assay it checks, one after another, and each selection change saves the
+// editor into the assay shown until then and loads the next one. The loop runs that chain
+// itself rather than through the selection model: it keeps the row that would be selected and
+// the editor's values, saves and loads as each selection change would, and hands the selection
+// model and the editor's widgets only the outcome. The check changes and every notification of
+// them stay as they are; the list is repainted once afterwards.
 void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
 {
+    QItemSelectionModel *selection = ui->listView->selectionModel();
+    const QModelIndexList selectedRows = selection->selectedRows(0);
+    const int selectedBefore = selectedRows.isEmpty() ? -1 : m_proxyModel->mapToSource(selectedRows.first()).row();
+    int selected = selectedBefore;
+    EditorValues editor = shownEditorValues();
+    bool loaded = false;
+
     m_checkingAll = true;
-    // With its updates off, the list skips locating the rows of each selection change to
-    // repaint them; turning them on again repaints it whole.
+    // With its updates off, the list skips locating the rows of each change to repaint them;
+    // turning them on again repaints it whole.
     ui->listView->setUpdatesEnabled(false);
-    {
-        const QSignalBlocker quietProxy(m_proxyModel);
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            m_model->item(row, 0)->setData(static_cast<int>(state), Qt::CheckStateRole);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QStandardItem *item = m_model->item(row, 0);
+        const bool checks = state == Qt::Checked && item->checkState() != Qt::Checked;
+        item->setData(static_cast<int>(state), Qt::CheckStateRole);
+        if (!checks)
+            continue;
+        // The row that selectOnCheck would select: none while the search hides the assay.
+        const int target = m_proxyModel->mapFromSource(item->index()).isValid() ? row : -1;
+        if (target == selected)
+            continue;
+        selected = target;
+        // What selectionChangedSlot does for the change: an emptied selection only saves.
+        saveSettings(editor);
+        if (target < 0)
+            continue;
+        m_currentAssay = assayNameOf(item->index());
+        editor = editorValuesFor(settingsOf(m_currentAssay));
+        loaded = true;
     }
-    ui->listView->setUpdatesEnabled(true);
+    if (selected != selectedBefore)
+        selection->select(selected < 0 ? QModelIndex() : m_proxyModel->mapFromSource(m_model->index(selected, 0)),
+                          QItemSelectionModel::ClearAndSelect);
+    if (loaded)
+        showInEditor(editor);
     m_checkingAll = false;
-    if (m_editorOutdated) {
-        m_editorOutdated = false;
-        showInEditor(m_pendingEditor);
-    }
+    ui->listView->setUpdatesEnabled(true);
 }
 
 void TollvaneDisplay::selectOnCheck(QStandardItem *item)
 {
-    if (item->checkState() != Qt::Checked)
+    // Select all and Clear select as they go themselves.
+    if (m_checkingAll || item->checkState() != Qt::Checked)
         return;
     // An assay the search hides maps to an invalid index: the command then only clears.
     ui->listView->selectionModel()->select(m_proxyModel->mapFromSource(item->index()),
@@ -444,11 +486,5 @@ void TollvaneDisplay::showInEditor(const EditorValues &values)
 
 void TollvaneDisplay::updateDisplay(const QVariantMap &settings)
 {
-    const EditorValues values = editorValuesFor(settings);
-    if (m_checkingAll) {
-        m_pendingEditor = values;
-        m_editorOutdated = true;
-    } else {
-        showInEditor(values);
-    }
+    showInEditor(editorValuesFor(settings));
 }

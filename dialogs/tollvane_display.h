@@ -13,9 +13,9 @@ class QHideEvent;
 class QItemSelection;
 class QResizeEvent;
 class QShowEvent;
-class QSortFilterProxyModel;
 class QStandardItem;
 class QStandardItemModel;
+class SearchFilterProxyModel;
 class Ui_TollvaneDisplay;
 
 // The assay display dialog: a searchable list of checkable assays and, below it, an editor for
@@ -77,6 +77,8 @@ private:
     // The values the editor shows once updateDisplay has loaded `settings` into it.
     EditorValues editorValuesFor(const QVariantMap &settings) const;
     EditorValues shownEditorValues() const;
+    // Stores `editor` as m_currentAssay's saved settings (none while it is empty).
+    void saveSettings(const EditorValues &editor);
     // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
     void showInEditor(const EditorValues &values);
     // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
@@ -99,16 +101,13 @@ private:
     // The assay the editor shows; the empty name (never a null string) while there is none.
     QString m_currentAssay;
     QStandardItemModel *m_model;
-    QSortFilterProxyModel *m_proxyModel;
+    SearchFilterProxyModel *m_proxyModel;
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
     bool m_filtering;
-    // Set while Select all or Clear runs. Every assay that becomes current on the way is loaded
-    // into m_pendingEditor instead of the widgets, and saved from there; the widgets and the
-    // name label get the last one when the loop ends (m_editorOutdated says one is owed).
+    // Set while Select all or Clear runs: the loop selects and saves as it goes, so neither
+    // selectOnCheck nor selectionChangedSlot acts on the changes it makes.
     bool m_checkingAll;
-    bool m_editorOutdated;
-    EditorValues m_pendingEditor;
     // Whether the dialog was shown before: only the first show fits it to its screen, so that a
     // size the person chose later stays.
     bool m_shownBefore;

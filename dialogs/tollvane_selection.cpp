@@ -26,6 +26,7 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     , ui(new Ui_TollvaneSelection)
     , m_updating(false)
     , m_checkedLibraries(0)
+    , m_propagatingGroup(nullptr)
 {
     ui->setupUi(this);
     // A name wider than the tree is cut off; its tooltip shows it whole.
@@ -81,11 +82,15 @@ QString TollvaneSelection::aggregationMode() const
 
 void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
 {
+    // The libraries of a group that is being checked or unchecked are counted together once
+    // the group's loop has set them all.
+    if (m_propagatingGroup && item->parent() == m_propagatingGroup)
+        return;
     const bool library = isLibrary(item, column);
     // Every change of a library item that arrives here flips its two-state check box (the
-    // user's click, or the propagation below; new libraries enter the tree unchecked without a
-    // notification), so the new state alone tells how the counts move. Counted before the
-    // guard, because the propagation's own changes arrive while m_updating is set.
+    // user's click; new libraries enter the tree unchecked without a notification, and a
+    // group's loop counts its own), so the new state alone tells how the counts move. Counted
+    // before the guard, as any change arriving during the propagation below must be.
     if (library) {
         const int change = item->checkState(0) == Qt::Checked ? 1 : -1;
         m_checkedLibraries += change;
@@ -99,9 +104,25 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
     // A group's new state goes to each of its libraries; a library's change sets its group from
     // the group's count of checked libraries.
     if (!library) {
+        // Each library's change makes the tree locate the library's row to repaint it; with rows
+        // of their own heights that is a walk down from the top row, so a group would cost the
+        // square of its size. Uniform heights make locating a row constant-time and leave the
+        // notifications as they are; they are wrong for names that wrap to two lines, so they
+        // last only while the loop runs (the tree keeps no height measured under them), and the
+        // rows they placed wrongly are covered by repainting the whole visible tree once.
+        QTreeWidget *tree = ui->treeWidget;
+        const bool uniform = tree->uniformRowHeights();
+        tree->setUniformRowHeights(true);
         const Qt::CheckState state = item->checkState(0);
+        m_propagatingGroup = item;
         for (int i = 0; i < item->childCount(); ++i)
             item->child(i)->setCheckState(0, state);
+        m_propagatingGroup = nullptr;
+        tree->setUniformRowHeights(uniform);
+        tree->viewport()->update();
+        const int checked = state == Qt::Checked ? item->childCount() : 0;
+        m_checkedLibraries += checked - m_checkedInGroup.value(item);
+        m_checkedInGroup.insert(item, checked);
     } else {
         QTreeWidgetItem *group = item->parent();
         const int checked = m_checkedInGroup.value(group);

@@ -47,4 +47,6 @@ private:
     // state without walking the tree or the group.
     int m_checkedLibraries;
     QHash<const QTreeWidgetItem *, int> m_checkedInGroup;
+    // The group whose libraries listSelectionChanged is setting, while it does.
+    const QTreeWidgetItem *m_propagatingGroup;
 };

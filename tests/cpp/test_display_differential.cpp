@@ -278,6 +278,7 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
     for (unsigned seed = 1; seed <= 30; ++seed) {
         Random random(seed);
         TollvaneDisplay dialog;
+        const ModelTesters testers(dialog);
         PlainDisplay plain;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -158,6 +158,7 @@ TEST_F(DisplayTest, newDialogIsEmptyWithValidatorAndModelsOwnedByIt)
 TEST_F(DisplayTest, checkingAnAssaySelectsItAndShowsItsDetails)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     setChecked(dialog, QStringLiteral("Delta"), true);
     EXPECT_EQ(selectedAssays(dialog), names({"Delta"}));
@@ -168,6 +169,7 @@ TEST_F(DisplayTest, checkingAnAssaySelectsItAndShowsItsDetails)
 TEST_F(DisplayTest, uncheckingLeavesSelectionAndEditorAlone)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     typeInto(displayName(dialog), QStringLiteral("typed"));
     setChecked(dialog, QStringLiteral("Epsilon"), false);
@@ -181,6 +183,7 @@ TEST_F(DisplayTest, uncheckingLeavesSelectionAndEditorAlone)
 TEST_F(DisplayTest, checkingUnderASearchSelectsThatAssayNotTheRowAtItsUnfilteredPosition)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     search(dialog)->setText(QStringLiteral("E"));
     ASSERT_EQ(listedAssays(dialog), names({"Beta", "Delta", "Epsilon"}));
@@ -192,6 +195,7 @@ TEST_F(DisplayTest, checkingUnderASearchSelectsThatAssayNotTheRowAtItsUnfiltered
 TEST_F(DisplayTest, switchingAssaysStoresTheEditsOfTheOneLeft)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     typeInto(displayName(dialog), QStringLiteral("Alpha column"));
     typeInto(uncertainty(dialog), QStringLiteral("0.5"));
@@ -207,6 +211,7 @@ TEST_F(DisplayTest, switchingAssaysStoresTheEditsOfTheOneLeft)
 TEST_F(DisplayTest, emptySelectionKeepsTheLastAssayCurrentForLaterSaves)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     search(dialog)->setText(QStringLiteral("Alp"));
     ASSERT_EQ(selectedAssays(dialog), names({"Alpha"}));
@@ -244,6 +249,7 @@ TEST_P(DisplaySelectAll, checksEveryAssayAndLeavesTheLastNewlyCheckedOneSelected
 {
     const SelectAllCase &c = GetParam();
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -277,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayTest, selectAllWithEverythingCheckedChangesNeitherSelectionNorEditor)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(R"({"A": {"tag": 1}, "B": {"tag": 2}})");
     typeInto(displayName(dialog), QStringLiteral("typed"));
     child<QPushButton>(dialog, "selectButton")->click();
@@ -298,6 +305,7 @@ TEST_F(DisplayTest, selectAllWithEverythingCheckedChangesNeitherSelectionNorEdit
 TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEditor)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -338,6 +346,7 @@ TEST_P(DisplayQuietSearch, searchChangeNeverSavesSwitchesOrSelects)
 {
     const QuietSearchCase &c = GetParam();
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -378,6 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayTest, hidingAClickedRowMovesNothingToANeighbour)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -412,6 +422,7 @@ TEST_F(DisplayTest, hidingAClickedRowMovesNothingToANeighbour)
 TEST_F(DisplayTest, clickedRowThatStaysShownKeepsSelectionAndCurrentIndex)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -428,6 +439,7 @@ TEST_F(DisplayTest, clickedRowThatStaysShownKeepsSelectionAndCurrentIndex)
 TEST_F(DisplayTest, listNeverOpensAnEditorButItsBoxesToggle)
 {
     TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
     dialog.setDisplayData(FiveAssays);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -629,6 +641,7 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
     setChecked(oneByOne, QStringLiteral("C"), true);
 
     TollvaneDisplay selectAll;
+    const ModelTesters testers(selectAll);
     selectAll.setDisplayData(document);
     child<QPushButton>(selectAll, "selectButton")->click();
 

@@ -9,11 +9,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -671,6 +674,104 @@ TEST_F(TollvaneSelectionTest, randomFillsAndClicksBehaveLikeThePlainWalkingVersi
             ASSERT_EQ(snapshot(tree), snapshot(&plain.tree));
             ASSERT_EQ(dialog.selectedItems(), plain.selected());
             ASSERT_EQ(buttonOf(dialog, QDialogButtonBox::Ok)->isEnabled(), plain.okEnabled);
+        }
+    }
+}
+
+namespace {
+
+// What the screen holds of a tree's rows: its window's flushed pixels (not a fresh rendering, so
+// that a row the tree failed to repaint shows as it was).
+QImage shownRows(QTreeWidget *tree)
+{
+    QWidget *window = tree->window();
+    const QPoint at = tree->viewport()->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), tree->viewport()->width(), tree->viewport()->height())
+        .toImage();
+}
+
+// Each itemChanged of a tree as "path=state", in order.
+class ChangeLog : public QObject
+{
+public:
+    QStringList entries;
+    explicit ChangeLog(QTreeWidget *tree)
+    {
+        connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+            const QTreeWidgetItem *parent = item->parent();
+            const QString path = parent ? QStringLiteral("%1/%2").arg(parent->treeWidget()->indexOfTopLevelItem(
+                                                                          const_cast<QTreeWidgetItem *>(parent)))
+                                                                     .arg(parent->indexOfChild(item))
+                                        : QString::number(item->treeWidget()->indexOfTopLevelItem(item));
+            entries.append(path + QLatin1Char('=') + QString::number(item->checkState(column)));
+        });
+    }
+};
+
+} // namespace
+
+// The group check against the stock path (the plain walking version on a tree of the same size
+// and settings, shown): random group and library clicks, scrolling, collapsing and expanding over
+// groups of up to 60 libraries, some named on two lines, comparing after every step the states,
+// every itemChanged in order, the scroll value and range, and the pixels on screen.
+TEST_F(TollvaneSelectionTest, groupChecksLookAndNotifyAsTheStockPathDoesWithTwoLineNames)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        QVariantMap map;
+        for (int g = 0; g < 3 + below(3); ++g) {
+            QVariantList libraries;
+            for (int l = below(60); l >= 0; --l)
+                libraries.append(below(5) == 0 ? QStringLiteral("Library %1\nsecond line").arg(l)
+                                               : QStringLiteral("Library %1").arg(l));
+            map.insert(QStringLiteral("Group %1").arg(g), libraries);
+        }
+        TollvaneSelection dialog;
+        dialog.setAvailableItems(map);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *tree = treeOf(dialog);
+        PlainSelection plain;
+        plain.fill(map);
+        plain.tree.setHeaderHidden(true);
+        plain.tree.setSelectionMode(QAbstractItemView::NoSelection);
+        for (QTreeWidget *each : {tree, &plain.tree})
+            each->setFocusPolicy(Qt::NoFocus);
+        plain.tree.resize(tree->size());
+        plain.tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
+        ChangeLog ours(tree);
+        ChangeLog stock(&plain.tree);
+        for (int step = 0; step < 80; ++step) {
+            const std::vector<QTreeWidgetItem *> items = itemsOf(tree);
+            const std::vector<QTreeWidgetItem *> plainItems = itemsOf(&plain.tree);
+            const std::size_t at = std::size_t(below(int(items.size())));
+            const int action = below(10);
+            if (action < 6) {
+                // Mostly groups: their check is what is being compared.
+                std::size_t target = at;
+                if (action < 4)
+                    while (items[target]->parent())
+                        --target;
+                toggle(items[target]);
+                toggle(plainItems[target]);
+            } else if (action < 9) {
+                const int value = below(tree->verticalScrollBar()->maximum() + 1);
+                tree->verticalScrollBar()->setValue(value);
+                plain.tree.verticalScrollBar()->setValue(value);
+            } else if (!items[at]->parent()) {
+                items[at]->setExpanded(!items[at]->isExpanded());
+                plainItems[at]->setExpanded(!plainItems[at]->isExpanded());
+            }
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step);
+            ASSERT_EQ(snapshot(tree), snapshot(&plain.tree));
+            ASSERT_EQ(ours.entries, stock.entries);
+            ASSERT_EQ(tree->verticalScrollBar()->value(), plain.tree.verticalScrollBar()->value());
+            ASSERT_EQ(tree->verticalScrollBar()->maximum(), plain.tree.verticalScrollBar()->maximum());
+            ASSERT_TRUE(shownRows(tree) == shownRows(&plain.tree));
         }
     }
 }

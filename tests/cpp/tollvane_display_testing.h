@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -188,6 +189,22 @@ inline QString writtenValue(const QByteArray &document, const QString &assay, co
     const QRegularExpressionMatch match = member.match(members);
     return match.hasMatch() ? match.captured(1) : QStringLiteral("<absent>");
 }
+
+// QAbstractItemModelTester on the list's item model and on the model the list shows, while it
+// lives: a change that breaks a model's contract with its observers ends the test run.
+class ModelTesters
+{
+public:
+    explicit ModelTesters(const QWidget &d)
+        : m_items(model(d), QAbstractItemModelTester::FailureReportingMode::Fatal)
+        , m_list(listView(d)->model(), QAbstractItemModelTester::FailureReportingMode::Fatal)
+    {
+    }
+
+private:
+    QAbstractItemModelTester m_items;
+    QAbstractItemModelTester m_list;
+};
 
 using DisplayTest = ::testing::Test;
 

@@ -1,0 +1,331 @@
+// SearchFilterProxyModel against QSortFilterProxyModel's own fixed-string filter: the same rows
+// for odd names and texts, a sound model under QAbstractItemModelTester, and, in the display
+// dialog, a list that looks and behaves as the stock path's after every step of random typing,
+// backspacing, clearing, row clicks, scrolling and arrow keys.
+
+#include "dialogs/search_filter_proxy_model.h"
+#include "tollvane_display_testing.h"
+
+#include <QAbstractItemModelTester>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+#include <random>
+#include <vector>
+
+using namespace display_testing;
+
+namespace {
+
+QString utf16(std::initializer_list<char16_t> units)
+{
+    QString text;
+    for (char16_t unit : units)
+        text.append(QChar(unit));
+    return text;
+}
+
+// Names whose caseless matching differs between ASCII folding, QString's folding and the
+// expression's: the Kelvin sign and long s match k and s there, sigma has three forms, dotted
+// and dotless i fold only in Turkish, sharp s has a capital, and lone surrogates make a name or
+// a text that no expression matches.
+QStringList oddNames()
+{
+    return {QStringLiteral("Kinase"),
+            utf16({0x212A, 'i', 'n', 'a', 's', 'e'}),
+            utf16({'l', 'o', 0x017F, 't'}),
+            QStringLiteral("LOST"),
+            utf16({0x03A3, 0x03C3, 0x03C2}),
+            utf16({0x0130, 'D'}),
+            utf16({0x0131, 'd'}),
+            QStringLiteral("id"),
+            utf16({0x00DF, 'x'}),
+            utf16({0x1E9E, 'X'}),
+            QStringLiteral("ssx"),
+            utf16({'a', 0xD800, 'b'}),
+            utf16({0xDC00}),
+            utf16({0xD83D, 0xDE00, ' ', 'f', 'a', 'c', 'e'}),
+            QStringLiteral("a.b*c"),
+            QStringLiteral("a\\Qb"),
+            QString(),
+            QStringLiteral("MiXeD case 7"),
+            utf16({'n', 'u', 'l', 0, 'l'})};
+}
+
+QStringList oddTexts()
+{
+    return {QString(),
+            QStringLiteral("k"),
+            QStringLiteral("K"),
+            utf16({0x212A}),
+            QStringLiteral("s"),
+            utf16({0x017F}),
+            utf16({0x03C3}),
+            utf16({0x03C2}),
+            QStringLiteral("i"),
+            QStringLiteral("I"),
+            utf16({0x0130}),
+            utf16({0x0131}),
+            utf16({0x00DF}),
+            utf16({0x1E9E}),
+            QStringLiteral("ss"),
+            utf16({0xD800}),
+            utf16({0xD800, 'b'}),
+            utf16({0xD83D}),
+            utf16({0xD83D, 0xDE00}),
+            QStringLiteral("."),
+            QStringLiteral("*"),
+            QStringLiteral("\\Q"),
+            QStringLiteral("\\E"),
+            QStringLiteral("mixed CASE"),
+            utf16({0}),
+            QStringLiteral(" ")};
+}
+
+QStandardItemModel *modelOf(const QStringList &names, QObject *parent)
+{
+    auto *model = new QStandardItemModel(parent);
+    for (const QString &name : names)
+        model->appendRow(new QStandardItem(name));
+    return model;
+}
+
+QStringList rowsOf(const QAbstractItemModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.append(model.index(row, 0).data().toString());
+    return rows;
+}
+
+// Lets the stock filter's warnings about texts it cannot compile pass; any other message fails.
+class ExpressionWarnings
+{
+public:
+    ExpressionWarnings() { s_previous = qInstallMessageHandler(&ExpressionWarnings::record); }
+    ~ExpressionWarnings() { qInstallMessageHandler(s_previous); }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg && message.contains(QStringLiteral("invalid QRegularExpression object")))
+            return;
+        if (type == QtDebugMsg &&
+            (message.startsWith(QStringLiteral("Showing: ")) || message.startsWith(QStringLiteral("Resizing: "))))
+            return;
+        if (message == QStringLiteral("This plugin does not support propagateSizeHints()"))
+            return;
+        ADD_FAILURE() << "unexpected message: " << message.toStdString();
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
+// Every text after every text (so that narrowing and widening both happen), over the odd names:
+// the rows shown are the stock filter's.
+TEST(SearchFilterProxyModel, showsTheRowsTheStockFixedStringFilterShowsForOddNamesAndTexts)
+{
+    const ExpressionWarnings warnings;
+    QObject owner;
+    QStandardItemModel *source = modelOf(oddNames(), &owner);
+    SearchFilterProxyModel ours;
+    QSortFilterProxyModel stock;
+    stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    ours.setSourceModel(source);
+    stock.setSourceModel(source);
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const QString &before : oddTexts()) {
+        for (const QString &text : oddTexts()) {
+            ours.setSearchText(before);
+            stock.setFilterFixedString(before);
+            ours.setSearchText(text);
+            stock.setFilterFixedString(text);
+            ASSERT_EQ(rowsOf(ours), rowsOf(stock))
+                << "after " << before.toStdString() << " then " << text.toStdString();
+        }
+    }
+}
+
+// A text is one layout change, and rows that change or arrive later are filtered by it too.
+TEST(SearchFilterProxyModel, aTextIsOneLayoutChangeAndLaterRowsAreFilteredByIt)
+{
+    QObject owner;
+    QStandardItemModel *source = modelOf({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}, &owner);
+    SearchFilterProxyModel ours;
+    ours.setSourceModel(source);
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QPersistentModelIndex gamma = ours.index(2, 0);
+    QSignalSpy layouts(&ours, &QAbstractItemModel::layoutChanged);
+    QSignalSpy removals(&ours, &QAbstractItemModel::rowsRemoved);
+    ours.setSearchText(QStringLiteral("MA"));
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(removals.count(), 0);
+    EXPECT_EQ(rowsOf(ours), QStringList({QStringLiteral("gamma")}));
+    EXPECT_EQ(gamma.row(), 0);
+    source->appendRow(new QStandardItem(QStringLiteral("MAGMA")));
+    source->appendRow(new QStandardItem(QStringLiteral("delta")));
+    source->item(1)->setText(QStringLiteral("bema"));
+    EXPECT_EQ(rowsOf(ours), QStringList({QStringLiteral("bema"), QStringLiteral("gamma"), QStringLiteral("MAGMA")}));
+    EXPECT_EQ(ours.searchText(), QStringLiteral("MA"));
+    ours.setSearchText(QString());
+    EXPECT_EQ(ours.rowCount(), 5);
+}
+
+namespace {
+
+// The display dialog's list on the stock path: a QListView with the dialog's list settings over
+// a QSortFilterProxyModel of the same items, searched through setFilterFixedString, with the
+// dialog's handling of the current row around each change.
+struct StockList
+{
+    QWidget window;
+    QLineEdit *search;
+    QListView *list;
+    QStandardItemModel *model;
+    QSortFilterProxyModel *proxy;
+
+    StockList(const QListView &like, const QStandardItemModel &items)
+        : search(new QLineEdit(&window))
+        , list(new QListView(&window))
+        , model(new QStandardItemModel(&window))
+        , proxy(new QSortFilterProxyModel(&window))
+    {
+        for (int row = 0; row < items.rowCount(); ++row)
+            model->appendRow(items.item(row)->clone());
+        proxy->setSourceModel(model);
+        proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        list->setUniformItemSizes(true);
+        list->setEditTriggers(like.editTriggers());
+        list->setModel(proxy);
+        list->setGeometry(QRect(QPoint(0, 0), like.size()));
+        window.resize(like.size());
+        QObject::connect(search, &QLineEdit::textChanged, list, [this](const QString &text) {
+            QItemSelectionModel *selection = list->selectionModel();
+            const QModelIndex current = proxy->mapToSource(selection->currentIndex());
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            proxy->setFilterFixedString(text);
+            selection->setCurrentIndex(proxy->mapFromSource(current), QItemSelectionModel::NoUpdate);
+        });
+    }
+};
+
+// What the screen holds of a list's rows: the window's flushed pixels, not a fresh rendering.
+QImage shownRows(QListView *list)
+{
+    QWidget *window = list->window();
+    const QPoint at = list->viewport()->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), list->viewport()->width(), list->viewport()->height())
+        .toImage();
+}
+
+// Rows drawn alike whichever window is active, and never with a focus frame.
+void renderAlike(QListView *list)
+{
+    QPalette palette = list->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto which = QPalette::ColorRole(role);
+        palette.setColor(QPalette::Inactive, which, palette.color(QPalette::Active, which));
+    }
+    list->setPalette(palette);
+    list->setFocusPolicy(Qt::NoFocus);
+}
+
+// Until the views have done what they deferred (a relayout runs from a zero timer) and painted.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+}
+
+QString describe(QListView *list)
+{
+    const QModelIndex current = list->currentIndex();
+    QStringList selected;
+    for (const QModelIndex &index : list->selectionModel()->selectedRows())
+        selected.append(index.data().toString());
+    return QStringLiteral("rows=[%1] selected=[%2] current=%3 scroll=%4/%5")
+        .arg(rowsOf(*list->model()).join(QLatin1Char('|')), selected.join(QLatin1Char('|')),
+             current.isValid() ? current.data().toString() : QStringLiteral("none"))
+        .arg(list->verticalScrollBar()->value())
+        .arg(list->verticalScrollBar()->maximum());
+}
+
+} // namespace
+
+TEST(SearchFilterProxyModel, displayListLooksAndBehavesAsTheStockPathThroughRandomSearching)
+{
+    const ExpressionWarnings warnings;
+    const QStringList odd = oddNames();
+    const QString typed[] = {QStringLiteral("a"), QStringLiteral("S"),     QStringLiteral("k"),
+                             QStringLiteral("e"), QStringLiteral("1"),     QStringLiteral(" "),
+                             utf16({0x212A}),     utf16({0x03C3}),         utf16({0x00DF}),
+                             utf16({0xD800}),     utf16({0xD83D, 0xDE00}), QStringLiteral("q")};
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        QJsonObject document;
+        for (int i = 0; i < 400; ++i) {
+            QString name = QStringLiteral("Assay %1 ").arg(below(100000), 5, 10, QLatin1Char('0'));
+            for (int part = below(3); part >= 0; --part)
+                name += below(3) == 0 ? odd[below(int(odd.size()))] : typed[below(12)];
+            document.insert(name, QJsonObject());
+        }
+        TollvaneDisplay dialog;
+        dialog.setDisplayData(QJsonDocument(document).toJson());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QListView *ourList = listView(dialog);
+        StockList stock(*ourList, *model(dialog));
+        stock.list->selectionModel()->select(stock.proxy->index(0, 0), QItemSelectionModel::Select);
+        stock.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stock.window));
+        renderAlike(ourList);
+        renderAlike(stock.list);
+        QAbstractItemModelTester tester(ourList->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QLineEdit *ourSearch = search(dialog);
+        for (int step = 0; step < 120; ++step) {
+            const int action = below(12);
+            if (action < 5) {
+                const QString text = typed[below(12)];
+                for (QLineEdit *field : {ourSearch, stock.search})
+                    field->insert(text);
+            } else if (action < 7) {
+                for (QLineEdit *field : {ourSearch, stock.search})
+                    QTest::keyClick(field, Qt::Key_Backspace);
+            } else if (action == 7) {
+                for (QLineEdit *field : {ourSearch, stock.search})
+                    field->clear();
+            } else if (action == 8 && stock.proxy->rowCount() > 0) {
+                const int row = below(stock.proxy->rowCount());
+                for (QListView *list : {ourList, stock.list}) {
+                    list->scrollTo(list->model()->index(row, 0));
+                    const QRect rect = list->visualRect(list->model()->index(row, 0));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(rect.width() / 4, 0));
+                }
+            } else if (action == 9) {
+                const int value = below(stock.list->verticalScrollBar()->maximum() + 1);
+                for (QListView *list : {ourList, stock.list})
+                    list->verticalScrollBar()->setValue(value);
+            } else {
+                const Qt::Key key = action == 10 ? Qt::Key_Down : Qt::Key_Up;
+                for (QListView *list : {ourList, stock.list})
+                    QTest::keyClick(list, key);
+            }
+            settle();
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", text "
+                                              << stock.search->text().toStdString());
+            ASSERT_EQ(ourSearch->text(), stock.search->text());
+            ASSERT_EQ(describe(ourList), describe(stock.list));
+            if (!(shownRows(ourList) == shownRows(stock.list))) { shownRows(ourList).save(QStringLiteral("/tmp/h12/ours.png")); shownRows(stock.list).save(QStringLiteral("/tmp/h12/stock.png")); }
+            ASSERT_TRUE(shownRows(ourList) == shownRows(stock.list));
+        }
+    }
+}
