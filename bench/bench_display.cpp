@@ -5,8 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QHash>
 #include <QDialog>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>

@@ -157,7 +157,8 @@ TEST(SearchFilterProxyModel, showsTheRowsTheStockFixedStringFilterShowsForOddNam
 TEST(SearchFilterProxyModel, aTextIsOneLayoutChangeAndLaterRowsAreFilteredByIt)
 {
     QObject owner;
-    QStandardItemModel *source = modelOf({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}, &owner);
+    QStandardItemModel *source =
+        modelOf({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}, &owner);
     SearchFilterProxyModel ours;
     ours.setSourceModel(source);
     QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -182,7 +183,7 @@ namespace {
 
 // The display dialog's list on the stock path: a QListView with the dialog's list settings over
 // a QSortFilterProxyModel of the same items, searched through setFilterFixedString, with the
-// dialog's handling of the current row around each change.
+// dialog's handling of the current row and of the rows in view around each change.
 struct StockList
 {
     QWidget window;
@@ -202,6 +203,9 @@ struct StockList
         proxy->setSourceModel(model);
         proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
         list->setUniformItemSizes(true);
+        list->setItemDelegate(like.itemDelegate());
+        list->setTextElideMode(like.textElideMode());
+        list->setHorizontalScrollBarPolicy(like.horizontalScrollBarPolicy());
         list->setEditTriggers(like.editTriggers());
         list->setModel(proxy);
         list->setGeometry(QRect(QPoint(0, 0), like.size()));
@@ -209,9 +213,17 @@ struct StockList
         QObject::connect(search, &QLineEdit::textChanged, list, [this](const QString &text) {
             QItemSelectionModel *selection = list->selectionModel();
             const QModelIndex current = proxy->mapToSource(selection->currentIndex());
+            const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
+            const QModelIndex top = proxy->mapToSource(shownTop);
             selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             proxy->setFilterFixedString(text);
+            const bool autoScroll = list->hasAutoScroll();
+            list->setAutoScroll(false);
             selection->setCurrentIndex(proxy->mapFromSource(current), QItemSelectionModel::NoUpdate);
+            list->setAutoScroll(autoScroll);
+            const QModelIndex newTop = proxy->mapFromSource(top);
+            if (newTop.isValid() && newTop.row() != shownTop.row())
+                list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
         });
     }
 };
@@ -264,10 +276,9 @@ TEST(SearchFilterProxyModel, displayListLooksAndBehavesAsTheStockPathThroughRand
 {
     const ExpressionWarnings warnings;
     const QStringList odd = oddNames();
-    const QString typed[] = {QStringLiteral("a"), QStringLiteral("S"),     QStringLiteral("k"),
-                             QStringLiteral("e"), QStringLiteral("1"),     QStringLiteral(" "),
-                             utf16({0x212A}),     utf16({0x03C3}),         utf16({0x00DF}),
-                             utf16({0xD800}),     utf16({0xD83D, 0xDE00}), QStringLiteral("q")};
+    const QString typed[] = {QStringLiteral("a"), QStringLiteral("S"), QStringLiteral("k"),     QStringLiteral("e"),
+                             QStringLiteral("1"), QStringLiteral(" "), utf16({0x212A}),         utf16({0x03C3}),
+                             utf16({0x00DF}),     utf16({0xD800}),     utf16({0xD83D, 0xDE00}), QStringLiteral("q")};
     for (unsigned seed = 1; seed <= 5; ++seed) {
         std::mt19937 random(seed);
         auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
@@ -308,7 +319,8 @@ TEST(SearchFilterProxyModel, displayListLooksAndBehavesAsTheStockPathThroughRand
                 for (QListView *list : {ourList, stock.list}) {
                     list->scrollTo(list->model()->index(row, 0));
                     const QRect rect = list->visualRect(list->model()->index(row, 0));
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(rect.width() / 4, 0));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      rect.center() + QPoint(rect.width() / 4, 0));
                 }
             } else if (action == 9) {
                 const int value = below(stock.list->verticalScrollBar()->maximum() + 1);
@@ -320,11 +332,10 @@ TEST(SearchFilterProxyModel, displayListLooksAndBehavesAsTheStockPathThroughRand
                     QTest::keyClick(list, key);
             }
             settle();
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", text "
-                                              << stock.search->text().toStdString());
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << ", step " << step << ", text " << stock.search->text().toStdString());
             ASSERT_EQ(ourSearch->text(), stock.search->text());
             ASSERT_EQ(describe(ourList), describe(stock.list));
-            if (!(shownRows(ourList) == shownRows(stock.list))) { shownRows(ourList).save(QStringLiteral("/tmp/h12/ours.png")); shownRows(stock.list).save(QStringLiteral("/tmp/h12/stock.png")); }
             ASSERT_TRUE(shownRows(ourList) == shownRows(stock.list));
         }
     }

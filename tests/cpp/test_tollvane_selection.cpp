@@ -700,10 +700,11 @@ public:
     {
         connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
             const QTreeWidgetItem *parent = item->parent();
-            const QString path = parent ? QStringLiteral("%1/%2").arg(parent->treeWidget()->indexOfTopLevelItem(
-                                                                          const_cast<QTreeWidgetItem *>(parent)))
-                                                                     .arg(parent->indexOfChild(item))
-                                        : QString::number(item->treeWidget()->indexOfTopLevelItem(item));
+            const QString path =
+                parent ? QStringLiteral("%1/%2")
+                             .arg(parent->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(parent)))
+                             .arg(parent->indexOfChild(item))
+                       : QString::number(item->treeWidget()->indexOfTopLevelItem(item));
             entries.append(path + QLatin1Char('=') + QString::number(item->checkState(column)));
         });
     }
