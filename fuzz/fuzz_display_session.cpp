@@ -14,10 +14,10 @@
 //   z  the window resized (two bytes)   h  hidden   w  shown   i  the event loop runs once
 //   o  OK   x  Cancel   X  Escape
 // An input may start with "L" and a byte choosing the C, German or French locale.
-// User actions on a hidden dialog do nothing, as a user cannot reach it. After every action
-// displayData() must be valid UTF-8 JSON, an object whose members are exactly the listed
-// assays, each an object with a boolean "selected" equal to the assay's check box, and the list
-// must show exactly the members of the last document given.
+// The dialog starts shown; user actions on a hidden dialog do nothing, as a user cannot reach
+// it. After every action displayData() must be valid UTF-8 JSON, an object whose members are
+// exactly the listed assays, each an object with a boolean "selected" equal to the assay's check
+// box, and the list must show exactly the members of the last document given.
 #include "dialogs/tollvane_display.h"
 #include "fuzz/fuzz_session.h"
 
@@ -359,6 +359,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SessionProgram program(data, size);
     chooseLocale(program, data, size);
     Dialog d;
+    // Shown at the start, as run() shows it; the program may hide it, fill it and show it again.
+    d.dialog.show();
+    QCoreApplication::processEvents();
     d.checkInvariants();
     while (!program.atEnd()) {
         run(d, program);

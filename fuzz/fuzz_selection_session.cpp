@@ -9,12 +9,12 @@
 //   z  the window resized (two bytes)   h  hidden   w  shown   i  the event loop runs once
 //   o  OK   x  Cancel   X  Escape
 // An input may start with "L" and a byte choosing the C, German or French locale.
-// User actions on a hidden dialog do nothing. After every action the tree must hold exactly the
-// groups and libraries of the fills so far, in order; each group with libraries must be checked
-// when all of them are, unchecked when none is and partly checked otherwise; OK must be enabled
-// exactly while a library is checked (and a click on it close the dialog exactly then);
-// selectedItems() must list the checked libraries in tree order; aggregationMode() must name the
-// checked button.
+// The dialog starts shown; user actions on a hidden dialog do nothing. After every action the
+// tree must hold exactly the groups and libraries of the fills so far, in order; each group with
+// libraries must be checked when all of them are, unchecked when none is and partly checked
+// otherwise; OK must be enabled exactly while a library is checked (and a click on it close the
+// dialog exactly then); selectedItems() must list the checked libraries in tree order;
+// aggregationMode() must name the checked button.
 #include "dialogs/tollvane_selection.h"
 #include "fuzz/fuzz_session.h"
 
@@ -242,6 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SessionProgram program(data, size);
     chooseLocale(program, data, size);
     Dialog d;
+    d.dialog.show();
+    QCoreApplication::processEvents();
     d.checkInvariants();
     while (!program.atEnd()) {
         run(d, program);
