@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 namespace {
 
 // Names a script may give its assays: case variants, non-ASCII in and outside the Basic
-// Multilingual Plane, characters JSON must escape, a combining accent, a long name, "".
+// Multilingual Plane and above its surrogates (a ligature), characters JSON must escape, a
+// combining accent, a long name, "".
 const char *const Names[] = {"Alpha",
                              "alpha",
                              "IC50",
@@ -59,7 +61,7 @@ const char *const Names[] = {"Alpha",
                              "A very long assay name that no label of the dialog is wide enough to show whole",
                              "e\xcc\x81",
                              "\xe6\x97\xa5\xe6\x9c\xac",
-                             "ALPHA"};
+                             "\xef\xac\x81le"};
 
 const char *const Keys[] = {
     "alias", "default_uncertainty", "include_count", "include_values", "factor", "selected", "note", "Selected"};
@@ -196,13 +198,38 @@ struct Dialog
                                          dialog.findChild<QCheckBox *>(QStringLiteral("cbDisplayValues")),
                                          dialog.findChild<QRadioButton *>(QStringLiteral("rbArithmetic")),
                                          dialog.findChild<QRadioButton *>(QStringLiteral("rbgeometric"))};
-    // The members of the last document given, in the list's order.
-    QStringList expectedNames;
+    // The members of the last document given, by name in the list's order.
+    QMap<QString, QJsonValue> expectedMembers;
 
+    // A JSON object's members, read one by one. QJsonObject::value() is no witness: it misses
+    // members of a parsed object whose names mix the raw and the escaped form (Qt keeps the first
+    // in code point order, the second in UTF-16 order, and searches in one).
+    static QMap<QString, QJsonValue> membersOf(const QJsonObject &object)
+    {
+        QMap<QString, QJsonValue> members;
+        for (auto member = object.constBegin(); member != object.constEnd(); ++member)
+            members.insert(member.key(), member.value());
+        return members;
+    }
+
+    static bool checked(const QModelIndex &index) { return index.data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+
+    // A new document shows each member's check box as its "selected" says: checked when the
+    // member is no object or has no "selected".
     void setDisplayData(const QByteArray &text)
     {
-        expectedNames = QJsonDocument::fromJson(text).object().keys();
+        if (sessionTracing())
+            std::fprintf(stderr, "[%s]", text.toPercentEncoding(" {}\":,[]").constData());
+        expectedMembers = membersOf(QJsonDocument::fromJson(text).object());
         dialog.setDisplayData(text);
+        FUZZ_CHECK(assays->rowCount() == expectedMembers.size());
+        int row = 0;
+        for (auto member = expectedMembers.constBegin(); member != expectedMembers.constEnd(); ++member, ++row) {
+            const QJsonObject settings = member.value().toObject();
+            const auto selected = settings.constFind(QStringLiteral("selected"));
+            FUZZ_CHECK(checked(assays->index(row, 0)) ==
+                       (selected == settings.constEnd() || selected->toVariant().toBool()));
+        }
     }
 
     void clickButton(QAbstractButton *button)
@@ -220,19 +247,21 @@ struct Dialog
         const QJsonDocument parsed = QJsonDocument::fromJson(document, &error);
         FUZZ_CHECK(error.error == QJsonParseError::NoError);
         FUZZ_CHECK(parsed.isObject());
-        const QJsonObject members = parsed.object();
+        const QMap<QString, QJsonValue> members = membersOf(parsed.object());
 
-        FUZZ_CHECK(assays->rowCount() == expectedNames.size());
-        FUZZ_CHECK(members.size() == expectedNames.size());
-        for (int row = 0; row < assays->rowCount(); ++row) {
+        FUZZ_CHECK(assays->rowCount() == expectedMembers.size());
+        FUZZ_CHECK(members.size() == expectedMembers.size());
+        auto member = members.constBegin();
+        auto expected = expectedMembers.constBegin();
+        for (int row = 0; row < assays->rowCount(); ++row, ++member, ++expected) {
             const QModelIndex index = assays->index(row, 0);
             const QString name = index.data(Qt::DisplayRole).toString();
-            FUZZ_CHECK(name == expectedNames.at(row));
-            const QJsonValue settings = members.value(name);
-            FUZZ_CHECK(settings.isObject());
-            const QJsonValue selected = settings.toObject().value(QStringLiteral("selected"));
+            FUZZ_CHECK(name == expected.key());
+            FUZZ_CHECK(member.key() == name);
+            FUZZ_CHECK(member.value().isObject());
+            const QJsonValue selected = member.value().toObject().value(QStringLiteral("selected"));
             FUZZ_CHECK(selected.isBool());
-            FUZZ_CHECK(selected.toBool() == (index.data(Qt::CheckStateRole).toInt() == Qt::Checked));
+            FUZZ_CHECK(selected.toBool() == checked(index));
         }
     }
 };

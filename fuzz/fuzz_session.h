@@ -19,6 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 
+// SESSION_TRACE=1 prints the program as it runs: each action's letter, and what a script gives.
+inline bool sessionTracing()
+{
+    static const bool trace = std::getenv("SESSION_TRACE") != nullptr;
+    return trace;
+}
+
 // The bytes of one input, read front to back. Every byte sequence is a program: an action is
 // one byte, taken by its letter when the byte is one of the letters, else by its value modulo
 // the number of actions; its operands are the bytes after it. Past the end every byte reads 0,
@@ -42,9 +49,7 @@ public:
         const uint8_t b = byte();
         const char *letter = b != 0 ? std::strchr(letters, b) : nullptr;
         const int index = letter != nullptr ? int(letter - letters) : b % int(std::strlen(letters));
-        // SESSION_TRACE=1 prints the program as it runs, one action letter each.
-        static const bool trace = std::getenv("SESSION_TRACE") != nullptr;
-        if (trace)
+        if (sessionTracing())
             std::fprintf(stderr, "%c", letters[index]);
         return index;
     }
