@@ -8,6 +8,10 @@ build=$(realpath "$1") seconds=$2
 shift 2
 jobs=${FUZZ_JOBS:-1}
 suppressions=$(realpath tests/sanitizer/lsan.supp)
+# AddressSanitizer keeps every distinct allocation stack and 256 MB of freed memory: over a long
+# run of a session target that passes libFuzzer's 2 GB limit. Eight frames of a stack and 64 MB
+# still catch every use after free and keep a run below 1 GB.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=8:quarantine_size_mb=64}
 for target in "$@"; do
     corpus="$build/corpus/$target"
     logs="$build/logs/$target"
