@@ -530,6 +530,9 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
         NoCurrentAssayCase{"escapedAscii", R"({"\u0041": 1})", {QStringLiteral("A")},
                            QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+        // The display session fuzzer's finding, reduced: a name with an escaped quote and backslash.
+        NoCurrentAssayCase{"escapedQuoteAndBackslash", R"({"a\"b\\c": {}})", {QStringLiteral("a\"b\\c")},
+                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
         NoCurrentAssayCase{"emptyNameBesideEscaped", R"({"": {"alias": "e", "include_count": true}, "\u00e9": {}})",
                            {QString(), QStringLiteral("\u00e9")},
                            QStringLiteral("name= alias=e uncertainty=0 count=1 values=0 arithmetic")}),
