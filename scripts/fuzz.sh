@@ -37,6 +37,6 @@ for target in "$@"; do
     awk '/^stat::(number_of_executed_units|number_of_actions):/ { sum[$1] += $2 }
          /^stat::peak_rss_mb:/ { if ($2 > rss) rss = $2 }
          END { for (s in sum) printf "%s %d\n", s, sum[s]; printf "stat::peak_rss_mb: %d\n", rss }' "$logs"/*.log | sort
-    grep -h -o 'DONE *cov: [0-9]* ft: [0-9]*' "$logs"/*.log | sort -k3 -n | tail -n 1 | sed 's/^DONE */  /'
+    grep -a -h -o 'DONE *cov: [0-9]* ft: [0-9]*' "$logs"/*.log | sort -k3 -n | tail -n 1 | sed 's/^DONE */  /'
     echo "  corpus: $(ls "$corpus" | wc -l) inputs"
 done
