@@ -64,17 +64,18 @@ test-asan: bootstrap
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $$(nproc)
 	$(SANITIZER_ENV) $(ASAN_BUILD)/tollvane-host -m pytest
 
-# Each libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/seeds/ and the corpus that
-# earlier runs left in build-fuzz/corpus/.
+# Each libFuzzer target for FUZZ_SECONDS in FUZZ_JOBS processes, from the seeds in fuzz/seeds/
+# and the corpus that earlier runs left in build-fuzz/corpus/.
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := fuzz_display_document fuzz_selection_items
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS := fuzz_display_document fuzz_selection_items fuzz_display_session fuzz_selection_session
 fuzz: bootstrap
 	@scripts/bootstrap.sh scripts/debian-packages-fuzz.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
 		-DTOLLVANE_FUZZ=ON -DTOLLVANE_WARNINGS_AS_ERRORS=ON -DTOLLVANE_BUILD_TESTS=OFF -DTOLLVANE_BUILD_HOST=OFF
 	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
-	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: build
 	@scripts/demo.sh $(BUILD)

@@ -189,8 +189,21 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     m_savedSettings.clear();
 
     // One row per member in QString order, which is the order of the QVariantMap that
-    // QJsonDocument::toVariant gives; the reader already keeps its keys so, one per name.
-    const QStringList names = m_documentSettings.keys();
+    // QJsonDocument::toVariant gives; the reader mostly keeps its keys so, one per name.
+    QStringList names = m_documentSettings.keys();
+    if (!std::is_sorted(names.cbegin(), names.cend())) {
+        // The reader orders names written as they are by code point and names written with an
+        // escape by UTF-16 unit. Where a document mixes both and holds characters beyond the
+        // Basic Multilingual Plane or above its surrogates, value() misses members that
+        // toVariant, which walks the members, finds. Taken over member by member, the object has
+        // one order, which its lookups follow.
+        QJsonObject members;
+        for (auto member = m_documentSettings.constBegin(); member != m_documentSettings.constEnd(); ++member)
+            members.insert(member.key(), member.value());
+        m_documentSettings = members;
+        names = m_documentSettings.keys();
+        std::sort(names.begin(), names.end());
+    }
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.

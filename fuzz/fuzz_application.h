@@ -12,7 +12,9 @@ inline void startFuzzApplication()
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: torn down at exit, after Qt's own static data, it would crash.
+    static QApplication *app = new QApplication(argc, argv);
+    (void)app;
     // The dialogs write one debug line per show and resize; nothing of it is of use here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }

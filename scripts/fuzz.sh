@@ -1,20 +1,42 @@
 #!/usr/bin/env bash
 # Runs each built libFuzzer target for a bounded time: scripts/fuzz.sh BUILD SECONDS TARGET...
 # A finding stops the run with the fuzzer's report; its input is left in BUILD/TARGET-crash-*.
+# fuzz/TARGET.options, where present, holds further libFuzzer flags for that target.
+# FUZZ_JOBS=N runs N fuzzing processes of each target side by side on one corpus.
 set -euo pipefail
-build=$1 seconds=$2
+build=$(realpath "$1") seconds=$2
 shift 2
+jobs=${FUZZ_JOBS:-1}
+suppressions=$(realpath tests/sanitizer/lsan.supp)
+# AddressSanitizer keeps every distinct allocation stack and 256 MB of freed memory: over a long
+# run of a session target that passes libFuzzer's 2 GB limit. Eight frames of a stack and 64 MB
+# still catch every use after free and keep a run below 1 GB.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=8:quarantine_size_mb=64}
 for target in "$@"; do
     corpus="$build/corpus/$target"
-    log="$build/$target.log"
-    mkdir -p "$corpus"
-    echo "fuzzing $target for $seconds s"
-    if ! LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-            -artifact_prefix="$build/$target-" "$corpus" "fuzz/seeds/$target" >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "$target found a fault (input and log in $build/)"
+    logs="$build/logs/$target"
+    mkdir -p "$corpus" "$logs"
+    rm -f "$logs"/*.log
+    seeds=$(realpath "fuzz/seeds/$target")
+    options=()
+    if [ -f "fuzz/$target.options" ]; then
+        read -r -a options <"fuzz/$target.options"
+    fi
+    if [ "$jobs" -gt 1 ]; then
+        options+=(-jobs="$jobs" -workers="$jobs")
+    fi
+    echo "fuzzing $target for $seconds s ($jobs process(es))"
+    # With -jobs, libFuzzer writes each process's output to fuzz-N.log in the working directory.
+    if ! (cd "$logs" && LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
+            "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 "${options[@]}" -print_final_stats=1 \
+            -artifact_prefix="$build/$target-" "$corpus" "$seeds" >"$logs/fuzz.log" 2>&1); then
+        tail -n 40 "$logs"/*.log
+        echo "$target found a fault (input in $build/, logs in $logs/)"
         exit 1
     fi
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log"
+    awk '/^stat::(number_of_executed_units|number_of_actions):/ { sum[$1] += $2 }
+         /^stat::peak_rss_mb:/ { if ($2 > rss) rss = $2 }
+         END { for (s in sum) printf "%s %d\n", s, sum[s]; printf "stat::peak_rss_mb: %d\n", rss }' "$logs"/*.log | sort
+    grep -a -h -o 'DONE *cov: [0-9]* ft: [0-9]*' "$logs"/*.log | sort -k3 -n | tail -n 1 | sed 's/^DONE */  /'
     echo "  corpus: $(ls "$corpus" | wc -l) inputs"
 done

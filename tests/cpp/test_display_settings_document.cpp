@@ -219,6 +219,59 @@ TEST_F(DisplayTest, loneSurrogateEscapesInNamesComeBackAsEscapesInValidUtf8)
     EXPECT_TRUE(written.contains("\"\xf0\x9f\xa7\xaa\": {"));
 }
 
+// Qt's reader orders names written as they are by code point and names written with an escape by
+// UTF-16 unit: beside a character beyond the Basic Multilingual Plane, a ligature (U+FB01) sorts
+// before it one way and after it the other, and a lookup by name missed one of the two members.
+struct MixedNamesCase
+{
+    const char *name;
+    QByteArray document;
+};
+
+class DisplayMixedNames : public DisplayTest, public ::testing::WithParamInterface<MixedNamesCase>
+{
+};
+
+TEST_P(DisplayMixedNames, rawAndEscapedNamesBesideEachOtherKeepEverySetting)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(GetParam().document);
+    EXPECT_EQ(checkedAssays(dialog), QStringList{QStringLiteral("\uFB01le")});
+    EXPECT_EQ(dialog.displayData(), QByteArray("{\n"
+                                               "    \"\xF0\x9F\x98\x80\": {\n"
+                                               "        \"alias\": \"kept\",\n"
+                                               "        \"selected\": false\n"
+                                               "    },\n"
+                                               "    \"\xEF\xAC\x81le\": {\n"
+                                               "        \"alias\": \"too\",\n"
+                                               "        \"selected\": true\n"
+                                               "    }\n"
+                                               "}\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayMixedNames,
+    ::testing::Values(
+        MixedNamesCase{
+            "rawEmojiEscapedLigature",
+            "{\"\xF0\x9F\x98\x80\": {\"alias\": \"kept\", \"selected\": false}, \"\\ufb01le\": {\"alias\": \"too\"}}"},
+        MixedNamesCase{"escapedEmojiRawLigature", "{\"\\ud83d\\ude00\": {\"alias\": \"kept\", \"selected\": false}, "
+                                                  "\"\xEF\xAC\x81le\": {\"alias\": \"too\"}}"}),
+    [](const ::testing::TestParamInfo<MixedNamesCase> &info) { return std::string(info.param.name); });
+
+// displayData() writes a lone surrogate as an escape and every other name as it is: the document
+// that a script hands on from one dialog to the next mixes both kinds.
+TEST_F(DisplayTest, ownDocumentWithALoneSurrogateNameComesBackUnchangedWhenGivenAgain)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"\udc00": {"alias": "a"}, "\ud83d\ude00": {"alias": "kept", "selected": false}})");
+    const QByteArray written = dialog.displayData();
+    ASSERT_TRUE(written.contains(R"("\udc00": {)"));
+    dialog.setDisplayData(written);
+    EXPECT_EQ(dialog.displayData(), written);
+    EXPECT_EQ(checkedAssays(dialog), QStringList{QString(QChar(0xDC00))});
+}
+
 struct UncertaintyCase
 {
     const char *name;
