@@ -548,19 +548,27 @@ TEST_P(DisplayNoCurrentAssay, showAfterASearchThatHidEverythingLooksUpTheEmptyNa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayNoCurrentAssay,
-    ::testing::Values(
-        NoCurrentAssayCase{"escapedSharpS", R"({"\u00df": {}})", {QStringLiteral("\u00df")},
-                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
-        NoCurrentAssayCase{"escapedSurrogatePair", R"({"\ud83d\ude00": "0.5"})", {QStringLiteral("\U0001F600")},
-                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
-        NoCurrentAssayCase{"escapedAscii", R"({"\u0041": 1})", {QStringLiteral("A")},
-                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
-        // The display session fuzzer's finding, reduced: a name with an escaped quote and backslash.
-        NoCurrentAssayCase{"escapedQuoteAndBackslash", R"({"a\"b\\c": {}})", {QStringLiteral("a\"b\\c")},
-                           QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
-        NoCurrentAssayCase{"emptyNameBesideEscaped", R"({"": {"alias": "e", "include_count": true}, "\u00e9": {}})",
-                           {QString(), QStringLiteral("\u00e9")},
-                           QStringLiteral("name= alias=e uncertainty=0 count=1 values=0 arithmetic")}),
+    ::testing::Values(NoCurrentAssayCase{"escapedSharpS",
+                                         R"({"\u00df": {}})",
+                                         {QStringLiteral("\u00df")},
+                                         QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+                      NoCurrentAssayCase{"escapedSurrogatePair",
+                                         R"({"\ud83d\ude00": "0.5"})",
+                                         {QStringLiteral("\U0001F600")},
+                                         QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+                      NoCurrentAssayCase{"escapedAscii",
+                                         R"({"\u0041": 1})",
+                                         {QStringLiteral("A")},
+                                         QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+                      // The display session fuzzer's finding, reduced: a name with an escaped quote and backslash.
+                      NoCurrentAssayCase{"escapedQuoteAndBackslash",
+                                         R"({"a\"b\\c": {}})",
+                                         {QStringLiteral("a\"b\\c")},
+                                         QStringLiteral("name= alias= uncertainty=0 count=0 values=0 arithmetic")},
+                      NoCurrentAssayCase{"emptyNameBesideEscaped",
+                                         R"({"": {"alias": "e", "include_count": true}, "\u00e9": {}})",
+                                         {QString(), QStringLiteral("\u00e9")},
+                                         QStringLiteral("name= alias=e uncertainty=0 count=1 values=0 arithmetic")}),
     [](const ::testing::TestParamInfo<NoCurrentAssayCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, longNameIsElidedToTheLabelWidthWithTheWholeNameAsTooltip)
