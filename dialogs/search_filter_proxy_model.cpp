@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,81 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
     (void)rowCount();
     m_rebuilding = false;
     m_decided.clear();
+}
+
+// The stock proxy answers each change of the source's data by testing the changed rows against the
+// filter again (and sorting them again), whatever the roles that changed: for each box that Select
+// all or Clear sets, a pass through its bookkeeping that costs about as much as the change itself.
+// A change that leaves the filter's and the sort's roles alone cannot change which rows are shown
+// or their order, so it is passed on as the proxy's own dataChanged for the rows shown; after any
+// other change the whole source is filtered (and sorted) again, then the change is passed on
+// (the list's names never change once it is filled). The stock handler is replaced only where
+// it is found connected, so that a Qt that connects it otherwise keeps the stock behaviour.
+void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
+{
+    disconnect(m_dataChangedConnection);
+    QSortFilterProxyModel::setSourceModel(source);
+    if (source && disconnect(source, SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), this, nullptr))
+        m_dataChangedConnection =
+            connect(source, &QAbstractItemModel::dataChanged, this, &SearchFilterProxyModel::sourceDataChanged);
+}
+
+void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                               const QList<int> &roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    // As the stock proxy: a row that the change brings in is reported as inserted only, one that
+    // it takes out as removed only.
+    std::vector<char> shownBefore;
+    if (dynamicSortFilter()) {
+        const auto affects = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
+        const bool refilter = affects(filterRole());
+        const bool resort = sortColumn() >= 0 && affects(sortRole());
+        if (refilter || resort) {
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                shownBefore.push_back(mapFromSource(topLeft.siblingAtRow(row)).isValid());
+        }
+        if (refilter)
+            invalidateFilter();
+        if (resort)
+            invalidate();
+    }
+    // The rows shown, in runs of consecutive proxy rows, each run one dataChanged over the
+    // columns that changed (all the row's columns where one of them is not shown).
+    const QModelIndex sourceParent = topLeft.parent();
+    const QModelIndex parent = mapFromSource(sourceParent);
+    if (sourceParent.isValid() && !parent.isValid())
+        return;
+    int firstColumn = -1;
+    int lastColumn = -1;
+    int runStart = -1;
+    int runEnd = -1;
+    auto emitRun = [&] {
+        if (runStart >= 0)
+            Q_EMIT dataChanged(index(runStart, firstColumn, parent), index(runEnd, lastColumn, parent), roles);
+    };
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        if (!shownBefore.empty() && !shownBefore[std::size_t(row - topLeft.row())])
+            continue;
+        const QModelIndex left = mapFromSource(topLeft.siblingAtRow(row));
+        if (!left.isValid())
+            continue;
+        if (firstColumn < 0 && topLeft.column() == bottomRight.column()) {
+            firstColumn = lastColumn = left.column();
+        } else if (firstColumn < 0) {
+            const QModelIndex right = mapFromSource(bottomRight.siblingAtRow(row));
+            firstColumn = right.isValid() ? left.column() : 0;
+            lastColumn = right.isValid() ? right.column() : columnCount(parent) - 1;
+        }
+        if (runStart >= 0 && left.row() == runEnd + 1) {
+            runEnd = left.row();
+            continue;
+        }
+        emitRun();
+        runStart = runEnd = left.row();
+    }
+    emitRun();
 }
 
 bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex &source_parent) const

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "module/export.h"
+#include "dialogs/tollvane_dialogs_export.h"
 
+#include <QList>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -13,8 +15,9 @@
 // Qt::CaseInsensitive does, and applies each new text as one layout change instead of the
 // incremental update of setFilterFixedString (which moves every run of rows that appears or
 // disappears on its own, at a cost of runs x rows shown). Its own filter, if one is set, applies
-// as well.
-class TOLLVANE_EXPORT SearchFilterProxyModel : public QSortFilterProxyModel
+// as well. A change of the source's data that cannot change what is shown or its order (a check
+// box, say) is passed on as it is, without the stock proxy's work of testing the row again.
+class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 
@@ -26,10 +29,14 @@ public:
     // indexes (selection, current row) of the rows that stay.
     void setSearchText(const QString &text);
 
+    void setSourceModel(QAbstractItemModel *source) override;
+
 protected:
     bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
 
 private:
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+
     // Whether the row matches the search text, as QString::contains with the fixed-string
     // expression decides.
     bool matchesSearch(int source_row, const QModelIndex &source_parent) const;
@@ -44,4 +51,5 @@ private:
     bool m_rebuilding;
     bool m_ownFilterEmpty;
     std::vector<char> m_decided;
+    QMetaObject::Connection m_dataChangedConnection;
 };

@@ -16,7 +16,9 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace display_testing;
@@ -177,6 +179,107 @@ TEST(SearchFilterProxyModel, aTextIsOneLayoutChangeAndLaterRowsAreFilteredByIt)
     EXPECT_EQ(ours.searchText(), QStringLiteral("MA"));
     ours.setSearchText(QString());
     EXPECT_EQ(ours.rowCount(), 5);
+}
+
+namespace {
+
+// What a proxy reports: each row of each dataChanged (its name and the first role), and the rows
+// it inserts and removes.
+class DataChanges
+{
+public:
+    explicit DataChanges(QAbstractItemModel *model)
+    {
+        QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                             for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                                 entries.append(topLeft.siblingAtRow(row).data().toString() + QLatin1Char(' ') +
+                                                QString::number(roles.value(0, -1)));
+                         });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                         [this](const QModelIndex &, int first, int last) {
+                             entries.append(QStringLiteral("inserted %1-%2").arg(first).arg(last));
+                         });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                         [this](const QModelIndex &, int first, int last) {
+                             entries.append(QStringLiteral("removed %1-%2").arg(first).arg(last));
+                         });
+    }
+    QStringList take() { return std::exchange(entries, {}); }
+
+private:
+    QStringList entries;
+};
+
+class CountingProxy : public SearchFilterProxyModel
+{
+public:
+    mutable int tests = 0;
+
+protected:
+    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override
+    {
+        ++tests;
+        return SearchFilterProxyModel::filterAcceptsRow(source_row, source_parent);
+    }
+};
+
+} // namespace
+
+// Changes of the source's data, single and in ranges, to check boxes and to names, over a search
+// that hides some rows: the same rows, and the same changes, insertions and removals reported, as
+// the stock proxy, and a check box's change tests no row against the filter.
+TEST(SearchFilterProxyModel, dataChangesReachObserversAsThroughTheStockProxy)
+{
+    QObject owner;
+    QStringList names;
+    for (int row = 0; row < 40; ++row)
+        names.append(
+            QStringLiteral("%1 %2").arg(row % 3 ? QStringLiteral("kinase") : QStringLiteral("other")).arg(row));
+    QStandardItemModel *source = modelOf(names, &owner);
+    for (int row = 0; row < source->rowCount(); ++row)
+        source->item(row)->setCheckable(true);
+    CountingProxy ours;
+    QSortFilterProxyModel stock;
+    stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    ours.setSourceModel(source);
+    stock.setSourceModel(source);
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ours.setSearchText(QStringLiteral("KIN"));
+    stock.setFilterFixedString(QStringLiteral("KIN"));
+    DataChanges ourChanges(&ours);
+    DataChanges stockChanges(&stock);
+
+    std::mt19937 random(7);
+    auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        const int row = below(source->rowCount());
+        ours.tests = 0;
+        switch (below(4)) {
+        case 0: {
+            QStandardItem *item = source->item(row);
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            EXPECT_EQ(ours.tests, 0);
+            break;
+        }
+        case 1: {
+            const int last = std::min(source->rowCount() - 1, row + below(8));
+            Q_EMIT source->dataChanged(source->index(row, 0), source->index(last, 0), {Qt::CheckStateRole});
+            EXPECT_EQ(ours.tests, 0);
+            break;
+        }
+        case 2:
+            source->item(row)->setText(
+                QStringLiteral("%1 %2").arg(below(2) ? QStringLiteral("Kinase") : QStringLiteral("other")).arg(row));
+            break;
+        default:
+            Q_EMIT source->dataChanged(source->index(row, 0), source->index(row, 0));
+            break;
+        }
+        ASSERT_EQ(rowsOf(ours), rowsOf(stock));
+        ASSERT_EQ(ourChanges.take(), stockChanges.take());
+    }
 }
 
 namespace {
