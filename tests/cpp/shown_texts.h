@@ -7,6 +7,20 @@
 
 enum class Dialog { Progress, Display, Selection };
 
+// The translation context of a dialog's texts: its class name.
+inline const char *contextOf(Dialog dialog)
+{
+    switch (dialog) {
+    case Dialog::Progress:
+        return "ProgressDialog";
+    case Dialog::Display:
+        return "TollvaneDisplay";
+    case Dialog::Selection:
+        return "TollvaneSelection";
+    }
+    return "";
+}
+
 // One user-visible text: where it is shown (an object of the dialog, or the dialog itself when
 // object is empty), the property that shows it and the text as written. (Its translations are in
 // translations/TollvaneWidgets_de.ts, and only there.)

@@ -33,19 +33,6 @@ std::unique_ptr<QDialog> newDialog(Dialog dialog)
     return nullptr;
 }
 
-const char *contextOf(Dialog dialog)
-{
-    switch (dialog) {
-    case Dialog::Progress:
-        return "ProgressDialog";
-    case Dialog::Display:
-        return "TollvaneDisplay";
-    case Dialog::Selection:
-        return "TollvaneSelection";
-    }
-    return nullptr;
-}
-
 // The text that a freshly made dialog shows at the place `text` names.
 QString shownText(const ShownText &text)
 {

@@ -249,15 +249,16 @@ def test_plain_python_without_qapplication_gets_runtime_error_instead_of_abort(f
 # A second copy of the module's Qt Core, loaded from another file as a PyQt6 wheel's own Qt would
 # be where the system lets two in, with an application made in it; then each constructor.
 OTHER_QT = """
-import ctypes, importlib.machinery, importlib.util, os, sys
-path, other_qt = sys.argv[1], sys.argv[2]
-loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-module = importlib.util.module_from_spec(importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader))
+import ctypes, os, sys
+path, scripts, other_qt = sys.argv[1], sys.argv[2], sys.argv[3]
+sys.path.insert(0, scripts)
+from load_library import load_library
+module = load_library(path)
 other = ctypes.CDLL(other_qt)
 argc, argv = ctypes.c_int(1), (ctypes.c_char_p * 2)(b"other", None)
 application = ctypes.create_string_buffer(256)
 other._ZN16QCoreApplicationC1ERiPPci(application, ctypes.byref(argc), argv, 0x060000)
-for name in sys.argv[3:]:
+for name in sys.argv[4:]:
     try:
         getattr(module, name)()
     except RuntimeError as error:
@@ -273,7 +274,7 @@ def test_application_of_another_qt_library_is_refused_by_name(tmp_path, foreign_
     other_qt = tmp_path / "libQt6Core.so.6"
     shutil.copyfile(ours, other_qt)
     python = str(pathlib.Path(sys.base_prefix, "bin", f"python{sys.version_info.major}.{sys.version_info.minor}"))
-    result = subprocess.run([python, "-c", OTHER_QT, LIBRARY, str(other_qt), *CLASSES], capture_output=True,
+    result = subprocess.run([python, "-c", OTHER_QT, LIBRARY, SCRIPTS, str(other_qt), *CLASSES], capture_output=True,
                             text=True, timeout=60, env=foreign_process_env)
     assert result.returncode == 0, result.stderr
     message = (f"TollvaneWidgets cannot use the QApplication of another Qt library ({other_qt.resolve()}): "
