@@ -385,17 +385,6 @@ void run(Dialog &d, SessionProgram &program)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    SessionProgram program(data, size);
-    chooseLocale(program, data, size);
-    Dialog d;
-    // Shown at the start, as run() shows it; the program may hide it, fill it and show it again.
-    d.dialog.show();
-    QCoreApplication::processEvents();
-    d.checkInvariants();
-    while (!program.atEnd()) {
-        run(d, program);
-        ++sessionActions();
-        d.checkInvariants();
-    }
-    return 0;
+    // The program may hide the dialog, fill it and show it again.
+    return runSession<Dialog>(data, size, run);
 }

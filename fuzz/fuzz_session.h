@@ -175,3 +175,23 @@ inline QSize sizeFrom(SessionProgram &program)
     const int height = 40 + program.byte() * 5;
     return QSize(width, height);
 }
+
+// One input's session: the dialog made in the input's locale and shown, as run() shows it, then
+// each action of the program with the invariants checked before the first and after each.
+// `Session` makes its own dialog and has checkInvariants(); `run(session, program)` runs one
+// action.
+template <class Session, class Run> int runSession(const uint8_t *data, size_t size, Run run)
+{
+    SessionProgram program(data, size);
+    chooseLocale(program, data, size);
+    Session session;
+    session.dialog.show();
+    QCoreApplication::processEvents();
+    session.checkInvariants();
+    while (!program.atEnd()) {
+        run(session, program);
+        ++sessionActions();
+        session.checkInvariants();
+    }
+    return 0;
+}
