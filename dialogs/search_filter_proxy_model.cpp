@@ -128,6 +128,13 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         if (resort)
             invalidate();
     }
+    // One cell, the common case (a check box): its own index, if it is shown.
+    if (topLeft == bottomRight) {
+        const QModelIndex shown = shownBefore.empty() || shownBefore.front() ? mapFromSource(topLeft) : QModelIndex();
+        if (shown.isValid())
+            Q_EMIT dataChanged(shown, shown, roles);
+        return;
+    }
     // The rows shown, in runs of consecutive proxy rows, each run one dataChanged over the
     // columns that changed (all the row's columns where one of them is not shown).
     const QModelIndex sourceParent = topLeft.parent();
