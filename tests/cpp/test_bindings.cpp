@@ -10,12 +10,14 @@
 
 #include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <QLabel>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -195,6 +197,34 @@ TEST_P(DialogLifetimeFromPython, deleteThenDropDestroysTheDialog)
     dialog = py::none(); // the script's last reference
     py::module_::import("gc").attr("collect")();
     EXPECT_TRUE(alive.isNull());
+}
+
+// A dialog that went under its Python object (as at the end of the QApplication, which deletes
+// every dialog still owned): each later call raises RuntimeError, and dropping the object after
+// it deletes nothing a second time.
+TEST_P(DialogLifetimeFromPython, everyCallOnADialogThatIsGoneRaisesRuntimeError)
+{
+    const std::string code = std::string("dialog = TollvaneWidgets.") + GetParam().name + "()\n";
+    py::dict scope;
+    scope["TollvaneWidgets"] = py::module_::import("TollvaneWidgets");
+    py::exec(code.c_str(), scope);
+    delete GetParam().dialogOf(scope["dialog"]);
+    py::exec(R"(
+messages = []
+method = {"ProgressDialog": "show", "TollvaneDisplay": "displayData", "TollvaneSelection": "selectedItems"}
+for call in (getattr(dialog, method[type(dialog).__name__]), dialog.delete):
+    try:
+        call()
+        messages.append("no error")
+    except RuntimeError as error:
+        messages.append(str(error))
+dialog = None
+)",
+             scope);
+    py::module_::import("gc").attr("collect")();
+    const std::string expected = std::string("TollvaneWidgets.") + GetParam().name +
+                                 " dialog no longer exists: it was deleted when its QApplication was destroyed";
+    EXPECT_EQ(scope["messages"].cast<std::vector<std::string>>(), std::vector<std::string>(2, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
