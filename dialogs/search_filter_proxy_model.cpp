@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,17 +29,25 @@ bool isWholeUtf16(QStringView text)
     return true;
 }
 
+// The runs of consecutive values in `values` (ascending), each as its first and last value.
+template <typename Each> void forEachRun(const std::vector<int> &values, Each each)
+{
+    for (std::size_t start = 0; start < values.size();) {
+        std::size_t end = start;
+        while (end + 1 < values.size() && values[end + 1] == values[end] + 1)
+            ++end;
+        each(values[start], values[end]);
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 SearchFilterProxyModel::SearchFilterProxyModel(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
     , m_expression(QString(), QRegularExpression::CaseInsensitiveOption)
     , m_asciiText(true)
-    , m_rebuilding(false)
-    , m_ownFilterEmpty(true)
 {
-    // Only the search text is matched here; the stock filter's own setting says the same.
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
 }
 
 QString SearchFilterProxyModel::searchText() const
@@ -50,156 +59,351 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
 {
     if (text == m_text)
         return;
-    // A key that contains the new text contains every part of it, so when the new text
-    // contains the old one only the rows shown now can stay. (A text with a lone surrogate
-    // matches nothing, and a part of one may be a whole character of the other.)
+    // A name that contains the new text contains every part of it, so when the new text contains
+    // the old one only the rows shown now can stay. (A text with a lone surrogate matches
+    // nothing, and a part of one may be a whole character of the other.)
     const bool narrowing = !m_text.isEmpty() && text.contains(m_text) && isWholeUtf16(m_text) && isWholeUtf16(text);
-    std::vector<int> candidates;
-    if (narrowing) {
-        candidates.reserve(std::size_t(rowCount()));
-        for (int row = 0; row < rowCount(); ++row)
-            candidates.push_back(mapToSource(index(row, 0)).row());
-    }
-
     m_text = text;
     m_expression.setPattern(QRegularExpression::escape(text));
     m_asciiText = isAscii(text);
-
-    QAbstractItemModel *source = sourceModel();
-    const int rows = source ? source->rowCount() : 0;
-    std::vector<char> decided(std::size_t(rows), text.isEmpty() ? 1 : 0);
-    if (text.isEmpty()) {
-        // Every row matches the empty text.
-    } else if (narrowing) {
-        for (int row : candidates)
-            decided[std::size_t(row)] = matchesSearch(row, QModelIndex());
-    } else {
-        for (int row = 0; row < rows; ++row)
-            decided[std::size_t(row)] = matchesSearch(row, QModelIndex());
+    if (!narrowing) {
+        showRows(acceptedSourceRows());
+        return;
     }
-
-    // invalidate() is one layout change: the views and the selection model keep what stays by
-    // its persistent index. The mapping it rebuilds takes the answers decided above; asking for
-    // the row count builds it before they are dropped.
-    m_decided = std::move(decided);
-    m_ownFilterEmpty = filterRegularExpression().pattern().isEmpty();
-    m_rebuilding = true;
-    invalidate();
-    (void)rowCount();
-    m_rebuilding = false;
-    m_decided.clear();
+    std::vector<int> rows;
+    for (int row : m_rows)
+        if (filterAcceptsRow(row, QModelIndex()))
+            rows.push_back(row);
+    showRows(std::move(rows));
 }
 
-// The stock proxy answers each change of the source's data by testing the changed rows against the
-// filter again (and sorting them again), whatever the roles that changed: for each box that Select
-// all or Clear sets, a pass through its bookkeeping that costs about as much as the change itself.
-// A change that leaves the filter's and the sort's roles alone cannot change which rows are shown
-// or their order, so it is passed on as the proxy's own dataChanged for the rows shown; after any
-// other change the whole source is filtered (and sorted) again, then the change is passed on
-// (the list's names never change once it is filled). The stock handler is replaced only where
-// it is found connected, so that a Qt that connects it otherwise keeps the stock behaviour.
 void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
 {
-    disconnect(m_dataChangedConnection);
-    QSortFilterProxyModel::setSourceModel(source);
-    if (source && disconnect(source, SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), this, nullptr))
-        m_dataChangedConnection =
-            connect(source, &QAbstractItemModel::dataChanged, this, &SearchFilterProxyModel::sourceDataChanged);
+    if (source == sourceModel())
+        return;
+    beginResetModel();
+    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    QAbstractProxyModel::setSourceModel(source);
+    if (source) {
+        using Model = QAbstractItemModel;
+        using Self = SearchFilterProxyModel;
+        m_sourceConnections = {
+            connect(source, &Model::dataChanged, this, &Self::sourceDataChanged),
+            connect(source, &Model::headerDataChanged, this, &Self::sourceHeaderDataChanged),
+            connect(source, &Model::rowsInserted, this, &Self::sourceRowsInserted),
+            connect(source, &Model::rowsAboutToBeRemoved, this, &Self::sourceRowsAboutToBeRemoved),
+            connect(source, &Model::rowsRemoved, this, &Self::sourceRowsRemoved),
+            // A move, a sort, and any change of the columns (which are this model's too) are
+            // taken as the whole source changing: a layout change of the rows shown, a reset.
+            connect(source, &Model::rowsAboutToBeMoved, this, &Self::sourceLayoutAboutToBeChanged),
+            connect(source, &Model::rowsMoved, this, &Self::sourceLayoutChanged),
+            connect(source, &Model::layoutAboutToBeChanged, this, &Self::sourceLayoutAboutToBeChanged),
+            connect(source, &Model::layoutChanged, this, &Self::sourceLayoutChanged),
+            connect(source, &Model::modelAboutToBeReset, this, &Self::sourceAboutToBeReset),
+            connect(source, &Model::modelReset, this, &Self::sourceReset),
+            connect(source, &Model::columnsAboutToBeInserted, this, &Self::sourceAboutToBeReset),
+            connect(source, &Model::columnsInserted, this, &Self::sourceReset),
+            connect(source, &Model::columnsAboutToBeRemoved, this, &Self::sourceAboutToBeReset),
+            connect(source, &Model::columnsRemoved, this, &Self::sourceReset),
+            connect(source, &Model::columnsAboutToBeMoved, this, &Self::sourceAboutToBeReset),
+            connect(source, &Model::columnsMoved, this, &Self::sourceReset),
+            // The base class then stands an empty model in for the source.
+            connect(source, &QObject::destroyed, this,
+                    [this] {
+                        beginResetModel();
+                        m_rows.clear();
+                        endResetModel();
+                    }),
+        };
+    }
+    m_rows = acceptedSourceRows();
+    endResetModel();
 }
 
-void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                                               const QList<int> &roles)
+QModelIndex SearchFilterProxyModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (!topLeft.isValid() || !bottomRight.isValid())
-        return;
-    // As the stock proxy: a row that the change brings in is reported as inserted only, one that
-    // it takes out as removed only.
-    std::vector<char> shownBefore;
-    if (dynamicSortFilter()) {
-        const auto affects = [&roles](int role) { return roles.isEmpty() || roles.contains(role); };
-        const bool refilter = affects(filterRole());
-        const bool resort = sortColumn() >= 0 && affects(sortRole());
-        if (refilter || resort) {
-            for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-                shownBefore.push_back(mapFromSource(topLeft.siblingAtRow(row)).isValid());
-        }
-        if (refilter)
-            invalidateFilter();
-        if (resort)
-            invalidate();
-    }
-    // One cell, the common case (a check box): its own index, if it is shown.
-    if (topLeft == bottomRight) {
-        const QModelIndex shown = shownBefore.empty() || shownBefore.front() ? mapFromSource(topLeft) : QModelIndex();
-        if (shown.isValid())
-            Q_EMIT dataChanged(shown, shown, roles);
-        return;
-    }
-    // The rows shown, in runs of consecutive proxy rows, each run one dataChanged over the
-    // columns that changed (all the row's columns where one of them is not shown).
-    const QModelIndex sourceParent = topLeft.parent();
-    const QModelIndex parent = mapFromSource(sourceParent);
-    if (sourceParent.isValid() && !parent.isValid())
-        return;
-    int firstColumn = -1;
-    int lastColumn = -1;
-    int runStart = -1;
-    int runEnd = -1;
-    auto emitRun = [&] {
-        if (runStart >= 0)
-            Q_EMIT dataChanged(index(runStart, firstColumn, parent), index(runEnd, lastColumn, parent), roles);
-    };
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        if (!shownBefore.empty() && !shownBefore[std::size_t(row - topLeft.row())])
-            continue;
-        const QModelIndex left = mapFromSource(topLeft.siblingAtRow(row));
-        if (!left.isValid())
-            continue;
-        if (firstColumn < 0 && topLeft.column() == bottomRight.column()) {
-            firstColumn = lastColumn = left.column();
-        } else if (firstColumn < 0) {
-            const QModelIndex right = mapFromSource(bottomRight.siblingAtRow(row));
-            firstColumn = right.isValid() ? left.column() : 0;
-            lastColumn = right.isValid() ? right.column() : columnCount(parent) - 1;
-        }
-        if (runStart >= 0 && left.row() == runEnd + 1) {
-            runEnd = left.row();
-            continue;
-        }
-        emitRun();
-        runStart = runEnd = left.row();
-    }
-    emitRun();
+    if (parent.isValid() || row < 0 || std::size_t(row) >= m_rows.size() || column < 0 || column >= columnCount())
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+QModelIndex SearchFilterProxyModel::parent(const QModelIndex &) const
+{
+    return QModelIndex();
+}
+
+QModelIndex SearchFilterProxyModel::sibling(int row, int column, const QModelIndex &index) const
+{
+    return index.isValid() ? this->index(row, column) : QModelIndex();
+}
+
+int SearchFilterProxyModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SearchFilterProxyModel::columnCount(const QModelIndex &parent) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    return parent.isValid() || !source ? 0 : source->columnCount();
+}
+
+bool SearchFilterProxyModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_rows.empty() && columnCount() > 0;
+}
+
+// The columns are the source's own; a row's header is its source row's.
+QVariant SearchFilterProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    if (!source)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return source->headerData(section, orientation, role);
+    if (section < 0 || std::size_t(section) >= m_rows.size())
+        return QVariant();
+    return source->headerData(m_rows[std::size_t(section)], orientation, role);
+}
+
+QModelIndex SearchFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    if (!source || !proxyIndex.isValid() || proxyIndex.model() != this ||
+        std::size_t(proxyIndex.row()) >= m_rows.size())
+        return QModelIndex();
+    return source->index(m_rows[std::size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex SearchFilterProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid())
+        return QModelIndex();
+    return index(proxyRowOf(sourceIndex.row()), sourceIndex.column());
 }
 
 bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex &source_parent) const
 {
-    if (m_rebuilding && !source_parent.isValid() && std::size_t(source_row) < m_decided.size())
-        return m_decided[std::size_t(source_row)] &&
-               (m_ownFilterEmpty || QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent));
-    return matchesSearch(source_row, source_parent) &&
-           QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent);
+    return matchesSearch(source_row, source_parent);
 }
 
-// As QSortFilterProxyModel::filterAcceptsRow reads the key: every column's for a key column
-// of -1, none (so the row stays) for a column the row does not have.
+std::vector<int> SearchFilterProxyModel::acceptedSourceRows() const
+{
+    const QAbstractItemModel *source = sourceModel();
+    const int count = source ? source->rowCount() : 0;
+    std::vector<int> rows;
+    if (m_text.isEmpty())
+        rows.reserve(std::size_t(count));
+    for (int row = 0; row < count; ++row)
+        if (filterAcceptsRow(row, QModelIndex()))
+            rows.push_back(row);
+    return rows;
+}
+
+// As QSortFilterProxyModel's invalidate(): one layout change, with no hint, after which a
+// persistent index of a row that stays points at that row and one of a row that went is invalid.
+void SearchFilterProxyModel::showRows(std::vector<int> rows)
+{
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> sourceRows;
+    sourceRows.reserve(std::size_t(before.size()));
+    for (const QModelIndex &index : before)
+        sourceRows.push_back(m_rows[std::size_t(index.row())]);
+    m_rows = std::move(rows);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(proxyRowOf(sourceRows[std::size_t(i)]), before[i].column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
+}
+
+std::vector<int>::const_iterator SearchFilterProxyModel::lowerBound(int source_row) const
+{
+    return std::lower_bound(m_rows.cbegin(), m_rows.cend(), source_row);
+}
+
+int SearchFilterProxyModel::proxyRowOf(int source_row) const
+{
+    const auto at = lowerBound(source_row);
+    return at != m_rows.cend() && *at == source_row ? int(at - m_rows.cbegin()) : -1;
+}
+
+// A change that reaches the names (the display role of column 0) may show or hide the rows it
+// changes: as the stock proxy, a row it brings in is reported as inserted only, one it takes out as
+// removed only, and the rest, shown before and after, as changed. Any other change is passed on
+// for the rows shown, without testing any row again.
+void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                               const QList<int> &roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid())
+        return;
+    const int first = topLeft.row();
+    const int last = bottomRight.row();
+    // One cell, the common case (a check box): its own index, if it is shown.
+    const bool names = topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole));
+    if (!names && first == last) {
+        const QModelIndex shown = mapFromSource(topLeft);
+        if (shown.isValid())
+            Q_EMIT dataChanged(shown, index(shown.row(), bottomRight.column()), roles);
+        return;
+    }
+    std::vector<int> changed;
+    if (!names) {
+        for (auto at = lowerBound(first); at != m_rows.cend() && *at <= last; ++at)
+            changed.push_back(int(at - m_rows.cbegin()));
+        emitDataChanged(changed, topLeft.column(), bottomRight.column(), roles);
+        return;
+    }
+    std::vector<int> stay;
+    std::vector<int> come;
+    std::vector<int> goProxyRows;
+    for (int row = first; row <= last; ++row) {
+        const int shown = proxyRowOf(row);
+        const bool accepted = filterAcceptsRow(row, QModelIndex());
+        if (shown >= 0 && accepted)
+            stay.push_back(row);
+        else if (shown >= 0)
+            goProxyRows.push_back(shown);
+        else if (accepted)
+            come.push_back(row);
+    }
+    // The rows that go, from the last run up, so that each run's proxy rows stay as counted.
+    std::vector<std::pair<int, int>> goRuns;
+    forEachRun(goProxyRows, [&goRuns](int from, int to) { goRuns.emplace_back(from, to); });
+    for (auto run = goRuns.crbegin(); run != goRuns.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->second);
+        m_rows.erase(m_rows.cbegin() + run->first, m_rows.cbegin() + run->second + 1);
+        endRemoveRows();
+    }
+    // The rows that come, in runs of those that land side by side: before the same shown row.
+    for (std::size_t start = 0; start < come.size();) {
+        const auto at = lowerBound(come[start]);
+        std::size_t end = start + 1;
+        while (end < come.size() && (at == m_rows.cend() || come[end] < *at))
+            ++end;
+        const int position = int(at - m_rows.cbegin());
+        beginInsertRows(QModelIndex(), position, position + int(end - start) - 1);
+        m_rows.insert(at, come.cbegin() + std::ptrdiff_t(start), come.cbegin() + std::ptrdiff_t(end));
+        endInsertRows();
+        start = end;
+    }
+    for (int row : stay)
+        changed.push_back(proxyRowOf(row));
+    emitDataChanged(changed, topLeft.column(), bottomRight.column(), roles);
+}
+
+void SearchFilterProxyModel::emitDataChanged(const std::vector<int> &proxyRows, int firstColumn, int lastColumn,
+                                             const QList<int> &roles)
+{
+    forEachRun(proxyRows,
+               [&](int from, int to) { Q_EMIT dataChanged(index(from, firstColumn), index(to, lastColumn), roles); });
+}
+
+void SearchFilterProxyModel::sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last)
+{
+    if (orientation == Qt::Horizontal) {
+        Q_EMIT headerDataChanged(orientation, first, last);
+        return;
+    }
+    const int from = int(lowerBound(first) - m_rows.cbegin());
+    const int to = int(lowerBound(last + 1) - m_rows.cbegin()) - 1;
+    if (from <= to)
+        Q_EMIT headerDataChanged(orientation, from, to);
+}
+
+// The rows after the inserted ones move down by their number; those of the inserted that match
+// land side by side, where the first of them sorts among the rows shown.
+void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    const int count = last - first + 1;
+    const auto at = m_rows.begin() + (lowerBound(first) - m_rows.cbegin());
+    for (auto row = at; row != m_rows.end(); ++row)
+        *row += count;
+    std::vector<int> accepted;
+    for (int row = first; row <= last; ++row)
+        if (filterAcceptsRow(row, QModelIndex()))
+            accepted.push_back(row);
+    if (accepted.empty())
+        return;
+    const int position = int(at - m_rows.begin());
+    beginInsertRows(QModelIndex(), position, position + int(accepted.size()) - 1);
+    m_rows.insert(m_rows.cbegin() + position, accepted.cbegin(), accepted.cend());
+    endInsertRows();
+}
+
+// The shown rows among the removed ones are removed here, while the source still has them; the
+// rows after them move up once the source has removed them.
+void SearchFilterProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    const int from = int(lowerBound(first) - m_rows.cbegin());
+    const int to = int(lowerBound(last + 1) - m_rows.cbegin());
+    if (from == to)
+        return;
+    beginRemoveRows(QModelIndex(), from, to - 1);
+    m_rows.erase(m_rows.cbegin() + from, m_rows.cbegin() + to);
+    endRemoveRows();
+}
+
+void SearchFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    const int count = last - first + 1;
+    for (auto row = m_rows.begin() + (lowerBound(first) - m_rows.cbegin()); row != m_rows.end(); ++row)
+        *row -= count;
+}
+
+void SearchFilterProxyModel::sourceLayoutAboutToBeChanged()
+{
+    Q_EMIT layoutAboutToBeChanged();
+    m_layoutProxyIndexes = persistentIndexList();
+    m_layoutSourceIndexes.clear();
+    for (const QModelIndex &index : std::as_const(m_layoutProxyIndexes))
+        m_layoutSourceIndexes.append(QPersistentModelIndex(mapToSource(index)));
+}
+
+void SearchFilterProxyModel::sourceLayoutChanged()
+{
+    m_rows = acceptedSourceRows();
+    QModelIndexList after;
+    after.reserve(m_layoutSourceIndexes.size());
+    for (const QPersistentModelIndex &index : std::as_const(m_layoutSourceIndexes))
+        after.append(mapFromSource(index));
+    changePersistentIndexList(m_layoutProxyIndexes, after);
+    m_layoutProxyIndexes.clear();
+    m_layoutSourceIndexes.clear();
+    Q_EMIT layoutChanged();
+}
+
+void SearchFilterProxyModel::sourceAboutToBeReset()
+{
+    beginResetModel();
+}
+
+void SearchFilterProxyModel::sourceReset()
+{
+    m_rows = acceptedSourceRows();
+    endResetModel();
+}
+
+// As QSortFilterProxyModel::filterAcceptsRow reads the key at key column 0: none (so the row
+// stays) for a row with no column.
 bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &source_parent) const
 {
     if (m_text.isEmpty())
         return true;
     const QAbstractItemModel *source = sourceModel();
-    const int columns = source->columnCount(source_parent);
-    const int keyColumn = filterKeyColumn();
-    if (keyColumn >= columns)
+    if (source->columnCount(source_parent) <= 0)
         return true;
-    const int first = keyColumn < 0 ? 0 : keyColumn;
-    const int last = keyColumn < 0 ? columns - 1 : keyColumn;
-    for (int column = first; column <= last; ++column) {
-        const QModelIndex key = source->index(source_row, column, source_parent);
-        if (keyMatches(source->data(key, filterRole()).toString()))
-            return true;
-    }
-    return false;
+    return keyMatches(source->index(source_row, 0, source_parent).data(Qt::DisplayRole).toString());
 }
 
 // Between an ASCII text and an ASCII key the expression's caseless match is ASCII case folding,

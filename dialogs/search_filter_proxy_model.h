@@ -2,22 +2,26 @@
 
 #include "dialogs/tollvane_dialogs_export.h"
 
+#include <QAbstractProxyModel>
 #include <QList>
 #include <QMetaObject>
+#include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QRegularExpression>
-#include <QSortFilterProxyModel>
 #include <QString>
 
 #include <vector>
 
-// A filter proxy for a searchable list: it shows the rows whose key (filterKeyColumn's data under
-// filterRole) contains the search text case-insensitively, exactly as setFilterFixedString with
-// Qt::CaseInsensitive does, and applies each new text as one layout change instead of the
-// incremental update of setFilterFixedString (which moves every run of rows that appears or
-// disappears on its own, at a cost of runs x rows shown). Its own filter, if one is set, applies
-// as well. A change of the source's data that cannot change what is shown or its order (a check
-// box, say) is passed on as it is, without the stock proxy's work of testing the row again.
-class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QSortFilterProxyModel
+// A filter proxy for a searchable list: it shows, in the source's order, the source's top-level
+// rows whose name (column 0's display text) contains the search text case-insensitively, exactly
+// as QSortFilterProxyModel::setFilterFixedString with Qt::CaseInsensitive matches. The rows shown
+// are a sorted vector of source rows, so that an index costs what the source's own costs and a
+// source row is found by a binary search. Each new text is one layout change, with a scan of the
+// rows shown when the new text contains the old one and of every row otherwise, instead of the
+// stock proxy's incremental update (which moves every run of rows that appears or disappears on
+// its own, at a cost of runs x rows shown). Rows the source inserts or removes, and names it
+// changes, are filtered as they come; any other change of its data is passed on as it is.
+class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QAbstractProxyModel
 {
     Q_OBJECT
 
@@ -31,14 +35,43 @@ public:
 
     void setSourceModel(QAbstractItemModel *source) override;
 
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+
 protected:
-    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
+    // Whether the source's top-level row is shown: whether its name matches the search text.
+    virtual bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const;
 
 private:
-    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    // The source's top-level rows that filterAcceptsRow accepts, ascending.
+    std::vector<int> acceptedSourceRows() const;
+    // Makes `rows` the rows shown, as one layout change that carries every persistent index of a
+    // row that stays.
+    void showRows(std::vector<int> rows);
+    // Where the source row is (or would be) among the rows shown.
+    std::vector<int>::const_iterator lowerBound(int source_row) const;
+    int proxyRowOf(int source_row) const;
 
-    // Whether the row matches the search text, as QString::contains with the fixed-string
-    // expression decides.
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    void sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
+    void sourceRowsInserted(const QModelIndex &parent, int first, int last);
+    void sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
+    void sourceLayoutAboutToBeChanged();
+    void sourceLayoutChanged();
+    void sourceAboutToBeReset();
+    void sourceReset();
+
+    // Emits dataChanged for the rows of proxyRows (ascending) in runs of consecutive rows.
+    void emitDataChanged(const std::vector<int> &proxyRows, int firstColumn, int lastColumn, const QList<int> &roles);
+
     bool matchesSearch(int source_row, const QModelIndex &source_parent) const;
     bool keyMatches(const QString &key) const;
 
@@ -46,10 +79,10 @@ private:
     // What setFilterFixedString builds from the text: it decides every key that is not ASCII.
     QRegularExpression m_expression;
     bool m_asciiText;
-    // While setSearchText rebuilds the mapping: the answer for each top-level source row,
-    // decided beforehand, and whether the stock filter (which the search adds to) is unset.
-    bool m_rebuilding;
-    bool m_ownFilterEmpty;
-    std::vector<char> m_decided;
-    QMetaObject::Connection m_dataChangedConnection;
+    // The source rows shown, ascending.
+    std::vector<int> m_rows;
+    // While the source changes its layout: the source indexes of this model's persistent indexes.
+    QModelIndexList m_layoutProxyIndexes;
+    QList<QPersistentModelIndex> m_layoutSourceIndexes;
+    QList<QMetaObject::Connection> m_sourceConnections;
 };

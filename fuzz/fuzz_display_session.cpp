@@ -31,7 +31,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QStandardItemModel>
 #include <QStringDecoder>
 
@@ -189,7 +189,7 @@ struct Dialog
     QListView *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
     QAbstractItemModel *listed = list->model();
     QStandardItemModel *assays =
-        qobject_cast<QStandardItemModel *>(qobject_cast<QSortFilterProxyModel *>(listed)->sourceModel());
+        qobject_cast<QStandardItemModel *>(qobject_cast<QAbstractProxyModel *>(listed)->sourceModel());
     QLineEdit *search = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditSearch"));
     QLineEdit *displayName = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditDisplayName"));
     QLineEdit *uncertainty = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditUncertainty"));
@@ -302,7 +302,7 @@ void run(Dialog &d, SessionProgram &program)
         if (!row.isValid())
             break;
         const int state = row.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-        const QModelIndex listed = qobject_cast<QSortFilterProxyModel *>(d.listed)->mapFromSource(row);
+        const QModelIndex listed = qobject_cast<QAbstractProxyModel *>(d.listed)->mapFromSource(row);
         if (listed.isValid())
             d.listed->setData(listed, state, Qt::CheckStateRole);
         else

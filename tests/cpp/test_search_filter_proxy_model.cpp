@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -280,6 +281,87 @@ TEST(SearchFilterProxyModel, dataChangesReachObserversAsThroughTheStockProxy)
         ASSERT_EQ(rowsOf(ours), rowsOf(stock));
         ASSERT_EQ(ourChanges.take(), stockChanges.take());
     }
+}
+
+// The source edited under a search in every way a model can change (rows inserted and removed
+// anywhere, names changed, a sort, a reset): the same rows as the stock proxy after each edit, and
+// a persistent index of a listed row still on that row while the row is listed. A change of the
+// columns (which the display dialog makes only to an empty model) resets the model.
+TEST(SearchFilterProxyModel, sourceEditsKeepTheRowsAndPersistentIndexesOfTheStockProxy)
+{
+    QObject owner;
+    QStandardItemModel *source = modelOf({}, &owner);
+    SearchFilterProxyModel ours;
+    QSortFilterProxyModel stock;
+    stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    ours.setSourceModel(source);
+    stock.setSourceModel(source);
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&ours, &QAbstractItemModel::modelReset);
+    const QString parts[] = {QStringLiteral("kin"), QStringLiteral("ASE"), QStringLiteral("x"), utf16({0x212A}),
+                             QStringLiteral("e")};
+    std::mt19937 random(11);
+    auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    auto name = [&] {
+        QString text;
+        for (int part = below(3); part >= 0; --part)
+            text += parts[below(5)];
+        return text + QString::number(below(1000));
+    };
+    int listedAtEnd = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        const int rows = source->rowCount();
+        const QPersistentModelIndex watched =
+            ours.rowCount() > 0 ? ours.index(below(ours.rowCount()), 0) : QModelIndex();
+        const QPersistentModelIndex watchedSource = ours.mapToSource(watched);
+        const qsizetype resetsBefore = resets.count();
+        switch (below(9)) {
+        case 0:
+        case 1: {
+            QList<QStandardItem *> items;
+            for (int count = below(4); count >= 0; --count)
+                items.append(new QStandardItem(name()));
+            source->invisibleRootItem()->insertRows(below(rows + 1), items);
+            break;
+        }
+        case 2:
+            if (rows > 0) {
+                const int at = below(rows);
+                source->removeRows(at, 1 + below(std::min(4, rows - at)));
+            }
+            break;
+        case 3:
+            if (rows > 0)
+                source->item(below(rows))->setText(name());
+            break;
+        case 4:
+            source->sort(0, below(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+            break;
+        case 5:
+            if (below(8) == 0) {
+                source->clear();
+                source->setColumnCount(1);
+            } else if (below(4) == 0) {
+                source->insertColumn(1);
+                source->removeColumn(1);
+            }
+            break;
+        default: {
+            const QString text = below(3) == 0 ? QString() : parts[below(5)].left(1 + below(2));
+            ours.setSearchText(text);
+            stock.setFilterFixedString(text);
+            break;
+        }
+        }
+        ASSERT_EQ(rowsOf(ours), rowsOf(stock));
+        if (resets.count() == resetsBefore)
+            ASSERT_EQ(QModelIndex(watched), ours.mapFromSource(watchedSource));
+        else
+            ASSERT_FALSE(watched.isValid());
+        listedAtEnd = ours.rowCount();
+    }
+    EXPECT_GT(listedAtEnd, 0);
 }
 
 namespace {

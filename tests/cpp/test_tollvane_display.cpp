@@ -142,7 +142,6 @@ TEST_F(DisplayTest, newDialogIsEmptyWithValidatorAndModelsOwnedByIt)
         validator = uncertainty(dialog)->validator();
         EXPECT_EQ(sourceModel->parent(), &dialog);
         EXPECT_EQ(proxyModel->parent(), &dialog);
-        EXPECT_EQ(proxy(dialog)->filterCaseSensitivity(), Qt::CaseInsensitive);
         auto *doubles = qobject_cast<const QDoubleValidator *>(validator.data());
         ASSERT_NE(doubles, nullptr);
         EXPECT_EQ(doubles->bottom(), 0.0);

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
@@ -59,9 +59,9 @@ inline QLabel *assayNameLabel(const QWidget &d)
     return child<QLabel>(d, "assayNameLabel");
 }
 
-inline QSortFilterProxyModel *proxy(const QWidget &d)
+inline QAbstractProxyModel *proxy(const QWidget &d)
 {
-    return qobject_cast<QSortFilterProxyModel *>(listView(d)->model());
+    return qobject_cast<QAbstractProxyModel *>(listView(d)->model());
 }
 
 inline QStandardItemModel *model(const QWidget &d)
