@@ -79,13 +79,14 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
 
 void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
 {
-    if (source == sourceModel())
+    if (source == m_source)
         return;
     beginResetModel();
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
     m_sourceConnections.clear();
     QAbstractProxyModel::setSourceModel(source);
+    m_source = source;
     if (source) {
         using Model = QAbstractItemModel;
         using Self = SearchFilterProxyModel;
@@ -113,12 +114,17 @@ void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
             connect(source, &QObject::destroyed, this,
                     [this] {
                         beginResetModel();
+                        m_source = nullptr;
+                        m_columns = 0;
                         m_rows.clear();
+                        indexRows();
                         endResetModel();
                     }),
         };
     }
+    m_columns = source ? source->columnCount() : 0;
     m_rows = acceptedSourceRows();
+    indexRows();
     endResetModel();
 }
 
@@ -146,8 +152,7 @@ int SearchFilterProxyModel::rowCount(const QModelIndex &parent) const
 
 int SearchFilterProxyModel::columnCount(const QModelIndex &parent) const
 {
-    const QAbstractItemModel *source = sourceModel();
-    return parent.isValid() || !source ? 0 : source->columnCount();
+    return parent.isValid() ? 0 : m_columns;
 }
 
 bool SearchFilterProxyModel::hasChildren(const QModelIndex &parent) const
@@ -158,7 +163,7 @@ bool SearchFilterProxyModel::hasChildren(const QModelIndex &parent) const
 // The columns are the source's own; a row's header is its source row's.
 QVariant SearchFilterProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    const QAbstractItemModel *source = sourceModel();
+    const QAbstractItemModel *source = m_source;
     if (!source)
         return QVariant();
     if (orientation == Qt::Horizontal)
@@ -170,7 +175,7 @@ QVariant SearchFilterProxyModel::headerData(int section, Qt::Orientation orienta
 
 QModelIndex SearchFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) const
 {
-    const QAbstractItemModel *source = sourceModel();
+    const QAbstractItemModel *source = m_source;
     if (!source || !proxyIndex.isValid() || proxyIndex.model() != this ||
         std::size_t(proxyIndex.row()) >= m_rows.size())
         return QModelIndex();
@@ -179,9 +184,10 @@ QModelIndex SearchFilterProxyModel::mapToSource(const QModelIndex &proxyIndex) c
 
 QModelIndex SearchFilterProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid())
+    if (!sourceIndex.isValid() || !m_source || sourceIndex.model() != m_source)
         return QModelIndex();
-    return index(proxyRowOf(sourceIndex.row()), sourceIndex.column());
+    const int row = proxyRowOf(sourceIndex.row());
+    return row < 0 || sourceIndex.parent().isValid() ? QModelIndex() : index(row, sourceIndex.column());
 }
 
 bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex &source_parent) const
@@ -191,7 +197,7 @@ bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex 
 
 std::vector<int> SearchFilterProxyModel::acceptedSourceRows() const
 {
-    const QAbstractItemModel *source = sourceModel();
+    const QAbstractItemModel *source = m_source;
     const int count = source ? source->rowCount() : 0;
     std::vector<int> rows;
     if (m_text.isEmpty())
@@ -213,6 +219,7 @@ void SearchFilterProxyModel::showRows(std::vector<int> rows)
     for (const QModelIndex &index : before)
         sourceRows.push_back(m_rows[std::size_t(index.row())]);
     m_rows = std::move(rows);
+    indexRows();
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
@@ -228,8 +235,15 @@ std::vector<int>::const_iterator SearchFilterProxyModel::lowerBound(int source_r
 
 int SearchFilterProxyModel::proxyRowOf(int source_row) const
 {
-    const auto at = lowerBound(source_row);
-    return at != m_rows.cend() && *at == source_row ? int(at - m_rows.cbegin()) : -1;
+    return source_row >= 0 && std::size_t(source_row) < m_proxyRows.size() ? m_proxyRows[std::size_t(source_row)] : -1;
+}
+
+void SearchFilterProxyModel::indexRows()
+{
+    m_proxyRows.assign(std::size_t(m_source ? m_source->rowCount() : 0), -1);
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (std::size_t(m_rows[row]) < m_proxyRows.size())
+            m_proxyRows[std::size_t(m_rows[row])] = int(row);
 }
 
 // A change that reaches the names (the display role of column 0) may show or hide the rows it
@@ -248,7 +262,9 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
     if (!names && first == last) {
         const QModelIndex shown = mapFromSource(topLeft);
         if (shown.isValid())
-            Q_EMIT dataChanged(shown, index(shown.row(), bottomRight.column()), roles);
+            Q_EMIT dataChanged(
+                shown, shown.column() == bottomRight.column() ? shown : index(shown.row(), bottomRight.column()),
+                roles);
         return;
     }
     std::vector<int> changed;
@@ -277,6 +293,7 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
     for (auto run = goRuns.crbegin(); run != goRuns.crend(); ++run) {
         beginRemoveRows(QModelIndex(), run->first, run->second);
         m_rows.erase(m_rows.cbegin() + run->first, m_rows.cbegin() + run->second + 1);
+        indexRows();
         endRemoveRows();
     }
     // The rows that come, in runs of those that land side by side: before the same shown row.
@@ -288,6 +305,7 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         const int position = int(at - m_rows.cbegin());
         beginInsertRows(QModelIndex(), position, position + int(end - start) - 1);
         m_rows.insert(at, come.cbegin() + std::ptrdiff_t(start), come.cbegin() + std::ptrdiff_t(end));
+        indexRows();
         endInsertRows();
         start = end;
     }
@@ -325,6 +343,7 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
     const auto at = m_rows.begin() + (lowerBound(first) - m_rows.cbegin());
     for (auto row = at; row != m_rows.end(); ++row)
         *row += count;
+    indexRows();
     std::vector<int> accepted;
     for (int row = first; row <= last; ++row)
         if (filterAcceptsRow(row, QModelIndex()))
@@ -334,6 +353,7 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
     const int position = int(at - m_rows.begin());
     beginInsertRows(QModelIndex(), position, position + int(accepted.size()) - 1);
     m_rows.insert(m_rows.cbegin() + position, accepted.cbegin(), accepted.cend());
+    indexRows();
     endInsertRows();
 }
 
@@ -349,6 +369,7 @@ void SearchFilterProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex &paren
         return;
     beginRemoveRows(QModelIndex(), from, to - 1);
     m_rows.erase(m_rows.cbegin() + from, m_rows.cbegin() + to);
+    indexRows();
     endRemoveRows();
 }
 
@@ -359,6 +380,7 @@ void SearchFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int fi
     const int count = last - first + 1;
     for (auto row = m_rows.begin() + (lowerBound(first) - m_rows.cbegin()); row != m_rows.end(); ++row)
         *row -= count;
+    indexRows();
 }
 
 void SearchFilterProxyModel::sourceLayoutAboutToBeChanged()
@@ -373,6 +395,7 @@ void SearchFilterProxyModel::sourceLayoutAboutToBeChanged()
 void SearchFilterProxyModel::sourceLayoutChanged()
 {
     m_rows = acceptedSourceRows();
+    indexRows();
     QModelIndexList after;
     after.reserve(m_layoutSourceIndexes.size());
     for (const QPersistentModelIndex &index : std::as_const(m_layoutSourceIndexes))
@@ -390,7 +413,9 @@ void SearchFilterProxyModel::sourceAboutToBeReset()
 
 void SearchFilterProxyModel::sourceReset()
 {
+    m_columns = m_source ? m_source->columnCount() : 0;
     m_rows = acceptedSourceRows();
+    indexRows();
     endResetModel();
 }
 
@@ -400,7 +425,7 @@ bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &so
 {
     if (m_text.isEmpty())
         return true;
-    const QAbstractItemModel *source = sourceModel();
+    const QAbstractItemModel *source = m_source;
     if (source->columnCount(source_parent) <= 0)
         return true;
     return keyMatches(source->index(source_row, 0, source_parent).data(Qt::DisplayRole).toString());

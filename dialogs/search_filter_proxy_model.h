@@ -57,7 +57,10 @@ private:
     void showRows(std::vector<int> rows);
     // Where the source row is (or would be) among the rows shown.
     std::vector<int>::const_iterator lowerBound(int source_row) const;
+    // The row here of a source row, -1 for a row not shown.
     int proxyRowOf(int source_row) const;
+    // Rebuilds m_proxyRows from m_rows: after every change of m_rows, before anyone can ask.
+    void indexRows();
 
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     void sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
@@ -79,8 +82,13 @@ private:
     // What setFilterFixedString builds from the text: it decides every key that is not ASCII.
     QRegularExpression m_expression;
     bool m_asciiText;
-    // The source rows shown, ascending.
+    // The source (as sourceModel(), read without the cost of its bindable property) and its
+    // column count, which changes only with a reset of this model.
+    QAbstractItemModel *m_source = nullptr;
+    int m_columns = 0;
+    // The source rows shown, ascending, and for each source row its row here (or -1).
     std::vector<int> m_rows;
+    std::vector<int> m_proxyRows;
     // While the source changes its layout: the source indexes of this model's persistent indexes.
     QModelIndexList m_layoutProxyIndexes;
     QList<QPersistentModelIndex> m_layoutSourceIndexes;
