@@ -20,6 +20,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -378,7 +379,13 @@ void TollvaneDisplay::saveSettings(const EditorValues &editor)
     settings.insert(AliasKey, editor.alias);
     settings.insert(CountKey, editor.count);
     settings.insert(ValuesKey, editor.values);
-    settings.insert(UncertaintyKey, editor.uncertainty.toFloat());
+    UncertaintyMemo &memo = m_uncertaintyMemo;
+    if (!memo.hasText || memo.text != editor.uncertainty) {
+        memo.hasText = true;
+        memo.text = editor.uncertainty;
+        memo.valueOfText = editor.uncertainty.toFloat();
+    }
+    settings.insert(UncertaintyKey, memo.valueOfText);
     settings.insert(FactorKey, editor.geometric);
     m_savedSettings.insert(m_currentAssay, settings);
 }
@@ -408,6 +415,9 @@ void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
     int selected = selectedBefore;
     EditorValues editor = shownEditorValues();
     bool loaded = false;
+    // Checking saves every assay it selects: room for them all at once.
+    if (state == Qt::Checked)
+        m_savedSettings.reserve(m_model->rowCount());
 
     m_checkingAll = true;
     // With its updates off, the list skips locating the rows of each change to repaint them;
@@ -458,7 +468,15 @@ TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap
     values.alias = settings.value(AliasKey).toString().left(ui->lineEditDisplayName->maxLength());
     // C-locale %g: six significant digits, trailing zeros dropped.
     const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();
-    values.uncertainty = QStringLiteral("%1").arg(double(uncertainty), 0, 'g', -1);
+    quint32 bits;
+    std::memcpy(&bits, &uncertainty, sizeof bits);
+    UncertaintyMemo &memo = m_uncertaintyMemo;
+    if (!memo.hasValue || memo.valueBits != bits) {
+        memo.hasValue = true;
+        memo.valueBits = bits;
+        memo.textOfValue = QStringLiteral("%1").arg(double(uncertainty), 0, 'g', -1);
+    }
+    values.uncertainty = memo.textOfValue;
     values.count = settings.value(CountKey).toBool();
     values.values = settings.value(ValuesKey).toBool();
     values.geometric = settings.value(FactorKey).toBool();

@@ -115,4 +115,17 @@ private:
     // (Qt 6.8 sends one when a shown dialog is maximised, the window system one when a minimised
     // one is restored) only re-elides the name, as a resize does, and keeps the editor's edits.
     bool m_open;
+    // The last uncertainty converted each way, by editorValuesFor (value to text) and by
+    // saveSettings (text to value): Select all converts the same few values for every assay, and
+    // the conversions cost more than the rest of its work on an assay.
+    struct UncertaintyMemo
+    {
+        bool hasValue = false;
+        quint32 valueBits = 0;
+        QString textOfValue;
+        bool hasText = false;
+        QString text;
+        float valueOfText = 0;
+    };
+    mutable UncertaintyMemo m_uncertaintyMemo;
 };
