@@ -21,6 +21,7 @@
 #include "dialogs/tollvane_display.h"
 #include "fuzz/fuzz_session.h"
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QJsonArray>
@@ -31,7 +32,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractProxyModel>
 #include <QStandardItemModel>
 #include <QStringDecoder>
 
