@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -129,6 +130,29 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
+// Our proxy and the stock fixed-string filter over the same source, ours watched by a model tester.
+template <typename Ours> struct SideBySide
+{
+    Ours ours;
+    QSortFilterProxyModel stock;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    explicit SideBySide(QAbstractItemModel *source)
+    {
+        stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        ours.setSourceModel(source);
+        stock.setSourceModel(source);
+        tester =
+            std::make_unique<QAbstractItemModelTester>(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    void search(const QString &text)
+    {
+        ours.setSearchText(text);
+        stock.setFilterFixedString(text);
+    }
+};
+
 } // namespace
 
 // Every text after every text (so that narrowing and widening both happen), over the odd names:
@@ -138,18 +162,13 @@ TEST(SearchFilterProxyModel, showsTheRowsTheStockFixedStringFilterShowsForOddNam
     const ExpressionWarnings warnings;
     QObject owner;
     QStandardItemModel *source = modelOf(oddNames(), &owner);
-    SearchFilterProxyModel ours;
-    QSortFilterProxyModel stock;
-    stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    ours.setSourceModel(source);
-    stock.setSourceModel(source);
-    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    SideBySide<SearchFilterProxyModel> proxies(source);
+    SearchFilterProxyModel &ours = proxies.ours;
+    QSortFilterProxyModel &stock = proxies.stock;
     for (const QString &before : oddTexts()) {
         for (const QString &text : oddTexts()) {
-            ours.setSearchText(before);
-            stock.setFilterFixedString(before);
-            ours.setSearchText(text);
-            stock.setFilterFixedString(text);
+            proxies.search(before);
+            proxies.search(text);
             ASSERT_EQ(rowsOf(ours), rowsOf(stock))
                 << "after " << before.toStdString() << " then " << text.toStdString();
         }
@@ -240,14 +259,10 @@ TEST(SearchFilterProxyModel, dataChangesReachObserversAsThroughTheStockProxy)
     QStandardItemModel *source = modelOf(names, &owner);
     for (int row = 0; row < source->rowCount(); ++row)
         source->item(row)->setCheckable(true);
-    CountingProxy ours;
-    QSortFilterProxyModel stock;
-    stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    ours.setSourceModel(source);
-    stock.setSourceModel(source);
-    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ours.setSearchText(QStringLiteral("KIN"));
-    stock.setFilterFixedString(QStringLiteral("KIN"));
+    SideBySide<CountingProxy> proxies(source);
+    CountingProxy &ours = proxies.ours;
+    QSortFilterProxyModel &stock = proxies.stock;
+    proxies.search(QStringLiteral("KIN"));
     DataChanges ourChanges(&ours);
     DataChanges stockChanges(&stock);
 
@@ -291,12 +306,9 @@ TEST(SearchFilterProxyModel, sourceEditsKeepTheRowsAndPersistentIndexesOfTheStoc
 {
     QObject owner;
     QStandardItemModel *source = modelOf({}, &owner);
-    SearchFilterProxyModel ours;
-    QSortFilterProxyModel stock;
-    stock.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    ours.setSourceModel(source);
-    stock.setSourceModel(source);
-    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    SideBySide<SearchFilterProxyModel> proxies(source);
+    SearchFilterProxyModel &ours = proxies.ours;
+    QSortFilterProxyModel &stock = proxies.stock;
     QSignalSpy resets(&ours, &QAbstractItemModel::modelReset);
     const QString parts[] = {QStringLiteral("kin"), QStringLiteral("ASE"), QStringLiteral("x"), utf16({0x212A}),
                              QStringLiteral("e")};
@@ -349,8 +361,7 @@ TEST(SearchFilterProxyModel, sourceEditsKeepTheRowsAndPersistentIndexesOfTheStoc
             break;
         default: {
             const QString text = below(3) == 0 ? QString() : parts[below(5)].left(1 + below(2));
-            ours.setSearchText(text);
-            stock.setFilterFixedString(text);
+            proxies.search(text);
             break;
         }
         }
