@@ -93,6 +93,32 @@ std::unique_ptr<TollvaneDisplay> shownDisplay(const QByteArray &document)
     return dialog;
 }
 
+// Each iteration times `act` and the events it leaves pending, after `refill` and its events,
+// untimed: a button that changes every box, measured from the same state every time.
+template <typename Refill, typename Act> void refillThen(benchmark::State &state, Refill refill, Act act)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        refill();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        act();
+        QCoreApplication::processEvents();
+    }
+}
+
+// One of the display dialog's buttons clicked over N assays, checked or not, refilled before
+// each click.
+void clickAfterRefill(benchmark::State &state, bool checked, const char *button)
+{
+    const QByteArray document = assays(int(state.range(0)), checked);
+    auto dialog = shownDisplay(document);
+    QPushButton *clicked = child<QPushButton>(*dialog, button);
+    const auto refill = [&] { dialog->setDisplayData(document); };
+    const auto act = [&] { clicked->click(); };
+    refillThen(state, refill, act);
+}
+
 void DisplaySetData(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), true);
@@ -149,17 +175,7 @@ void DisplayData_Bare(benchmark::State &state)
 // Select all over N unchecked assays, refilled before each click.
 void DisplaySelectAll(benchmark::State &state)
 {
-    const QByteArray document = assays(int(state.range(0)), false);
-    auto dialog = shownDisplay(document);
-    QPushButton *selectAll = child<QPushButton>(*dialog, "selectButton");
-    for (auto _ : state) {
-        state.PauseTiming();
-        dialog->setDisplayData(document);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        selectAll->click();
-        QCoreApplication::processEvents();
-    }
+    clickAfterRefill(state, false, "selectButton");
 }
 
 // The same visible change: every box checked, the last assay the only selected row.
@@ -167,17 +183,14 @@ void DisplaySelectAll_Bare(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), false);
     BareList bare;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bare.fill(document);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    const auto refill = [&] { bare.fill(document); };
+    const auto act = [&] {
         for (int row = 0; row < bare.model->rowCount(); ++row)
             bare.model->item(row)->setCheckState(Qt::Checked);
         bare.list->selectionModel()->select(bare.proxy->index(bare.proxy->rowCount() - 1, 0),
                                             QItemSelectionModel::ClearAndSelect);
-        QCoreApplication::processEvents();
-    }
+    };
+    refillThen(state, refill, act);
 }
 
 // The search benchmarks start from one text in the field and measure one change of it, with what
@@ -445,11 +458,8 @@ void DisplaySelectAll_Floor(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), false);
     FloorList floor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.fill(document);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    const auto refill = [&] { floor.fill(document); };
+    const auto act = [&] {
         floor.setEveryCheckState(Qt::Checked);
         QHash<QString, QVariantMap> saved;
         for (int row = 0; row < floor.model->rowCount(); ++row) {
@@ -467,24 +477,14 @@ void DisplaySelectAll_Floor(benchmark::State &state)
         benchmark::DoNotOptimize(saved);
         floor.list->selectionModel()->select(floor.model->index(floor.model->rowCount() - 1, 0),
                                              QItemSelectionModel::ClearAndSelect);
-        QCoreApplication::processEvents();
-    }
+    };
+    refillThen(state, refill, act);
 }
 
 // Clear over N checked assays, refilled before each click.
 void DisplayClear(benchmark::State &state)
 {
-    const QByteArray document = assays(int(state.range(0)), true);
-    auto dialog = shownDisplay(document);
-    QPushButton *clear = child<QPushButton>(*dialog, "clearButton");
-    for (auto _ : state) {
-        state.PauseTiming();
-        dialog->setDisplayData(document);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        clear->click();
-        QCoreApplication::processEvents();
-    }
+    clickAfterRefill(state, true, "clearButton");
 }
 
 // The same visible change, at Qt's defaults: every box unchecked.
@@ -492,15 +492,12 @@ void DisplayClear_Bare(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), true);
     BareList bare;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bare.fill(document);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    const auto refill = [&] { bare.fill(document); };
+    const auto act = [&] {
         for (int row = 0; row < bare.model->rowCount(); ++row)
             bare.model->item(row)->setCheckState(Qt::Unchecked);
-        QCoreApplication::processEvents();
-    }
+    };
+    refillThen(state, refill, act);
 }
 
 // The floor of Clear: every box unchecked with the list's repaints held back, and one repaint.
@@ -508,14 +505,9 @@ void DisplayClear_Floor(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), true);
     FloorList floor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.fill(document);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        floor.setEveryCheckState(Qt::Unchecked);
-        QCoreApplication::processEvents();
-    }
+    const auto refill = [&] { floor.fill(document); };
+    const auto act = [&] { floor.setEveryCheckState(Qt::Unchecked); };
+    refillThen(state, refill, act);
 }
 
 } // namespace

@@ -87,17 +87,24 @@ inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &docum
     model.invisibleRootItem()->appendRows(items);
 }
 
+// One group of the bare tree with its libraries under it, all unchecked.
+inline QTreeWidgetItem *libraryGroupItem(const QString &group, const QVariantList &libraries)
+{
+    auto *groupItem = new QTreeWidgetItem(QStringList(group));
+    for (const QVariant &name : libraries) {
+        auto *item = new QTreeWidgetItem(groupItem, QStringList(name.toString()));
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, QStringLiteral("Library"));
+    }
+    groupItem->setCheckState(0, Qt::Unchecked);
+    return groupItem;
+}
+
 // The bare tree: each group expanded with its libraries under it, all unchecked.
 inline void fillLibraryTree(QTreeWidget &tree, const QVariantMap &map)
 {
     for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
-        auto *group = new QTreeWidgetItem(QStringList(entry.key()));
-        for (const QVariant &name : entry.value().toList()) {
-            auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, Qt::UserRole, QStringLiteral("Library"));
-        }
-        group->setCheckState(0, Qt::Unchecked);
+        QTreeWidgetItem *group = libraryGroupItem(entry.key(), entry.value().toList());
         tree.addTopLevelItem(group);
         tree.expandItem(group);
     }

@@ -114,16 +114,8 @@ void SelectionFill_Floor(benchmark::State &state)
         auto bare = std::make_unique<BareTree>();
         state.ResumeTiming();
         QList<QTreeWidgetItem *> groups;
-        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
-            auto *group = new QTreeWidgetItem(QStringList(entry.key()));
-            for (const QVariant &name : entry.value().toList()) {
-                auto *item = new QTreeWidgetItem(group, QStringList(name.toString()));
-                item->setCheckState(0, Qt::Unchecked);
-                item->setData(0, Qt::UserRole, QStringLiteral("Library"));
-            }
-            group->setCheckState(0, Qt::Unchecked);
-            groups.append(group);
-        }
+        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry)
+            groups.append(bench::libraryGroupItem(entry.key(), entry.value().toList()));
         bare->tree->addTopLevelItems(groups);
         for (QTreeWidgetItem *group : std::as_const(groups))
             bare->tree->expandItem(group);

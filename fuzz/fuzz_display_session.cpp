@@ -356,18 +356,10 @@ void run(Dialog &d, SessionProgram &program)
         break;
     }
     case 16:
-        d.dialog.resize(sizeFrom(program));
-        QCoreApplication::processEvents();
-        break;
     case 17:
-        d.dialog.hide();
-        break;
     case 18:
-        d.dialog.show();
-        QCoreApplication::processEvents();
-        break;
     case 19:
-        QCoreApplication::processEvents();
+        windowAction(d.dialog, action - 16, program);
         break;
     case 20:
     case 21:

@@ -202,18 +202,10 @@ void run(Dialog &d, SessionProgram &program)
             click(action == 6 ? static_cast<QAbstractButton *>(d.compound) : d.batch);
         break;
     case 8:
-        d.dialog.resize(sizeFrom(program));
-        QCoreApplication::processEvents();
-        break;
     case 9:
-        d.dialog.hide();
-        break;
     case 10:
-        d.dialog.show();
-        QCoreApplication::processEvents();
-        break;
     case 11:
-        QCoreApplication::processEvents();
+        windowAction(d.dialog, action - 8, program);
         break;
     case 12: {
         if (!shown)

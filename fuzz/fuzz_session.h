@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QLocale>
+#include <QSize>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QWidget>
 
 #include <cstddef>
 #include <cstdint>
@@ -174,6 +176,28 @@ inline QSize sizeFrom(SessionProgram &program)
     const int width = 40 + program.byte() * 6;
     const int height = 40 + program.byte() * 5;
     return QSize(width, height);
+}
+
+// The window actions of both sessions, `which` from 0 to 3: the dialog resized as a user drags it,
+// hidden, shown again, or the pending events run.
+inline void windowAction(QWidget &dialog, int which, SessionProgram &program)
+{
+    switch (which) {
+    case 0:
+        dialog.resize(sizeFrom(program));
+        QCoreApplication::processEvents();
+        break;
+    case 1:
+        dialog.hide();
+        break;
+    case 2:
+        dialog.show();
+        QCoreApplication::processEvents();
+        break;
+    default:
+        QCoreApplication::processEvents();
+        break;
+    }
 }
 
 // One input's session: the dialog made in the input's locale and shown, as run() shows it, then
