@@ -1,8 +1,7 @@
 #include "module/bindings.h"
 
 #include "module/call_adapters.h"
-#include "module/deprecation_notice.h"
-#include "module/dialog_factory.h"
+#include "module/dialog_class.h"
 #include "module/progress_dialog_caster.h"
 
 #include <pybind11/pybind11.h>
@@ -22,8 +21,7 @@ namespace py = pybind11;
 
 void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
 {
-    py::class_<ProgressDialog, DialogHolder<ProgressDialog>>(module, "ProgressDialog")
-        .def(py::init(&newDialog<ProgressDialog>))
+    DialogClass<ProgressDialog>(module, "ProgressDialog")
         .def("reject", &ProgressDialog::reject)
         .def("cancelled", &ProgressDialog::cancelled)
         .def("setMessage", &callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>)
@@ -32,7 +30,5 @@ void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
         .def_property("modal", &QWidget::isModal, &QDialog::setModal)
         .def("show", &QWidget::show)
         .def("hide", &QWidget::hide)
-        .def("delete", [](const ProgressDialog &) {
-            printDeprecationNotice("ProgressDialog::delete function is no longer necessary");
-        });
+        .defDeprecatedDelete();
 }

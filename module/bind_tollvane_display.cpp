@@ -1,8 +1,8 @@
 #include "module/bindings.h"
 
 #include "module/call_adapters.h"
-#include "module/deprecation_notice.h"
-#include "module/dialog_factory.h"
+#include "module/dialog_class.h"
+#include "module/modal_run.h"
 #include "module/tollvane_display_caster.h"
 
 #include <pybind11/pybind11.h>
@@ -20,16 +20,13 @@ namespace py = pybind11;
 
 void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
 {
-    py::class_<TollvaneDisplay, DialogHolder<TollvaneDisplay>>(module, "TollvaneDisplay")
-        .def(py::init(&newDialog<TollvaneDisplay>))
-        .def("run", &TollvaneDisplay::run)
+    DialogClass<TollvaneDisplay>(module, "TollvaneDisplay")
+        .def("run", [](TollvaneDisplay &self) { return runModal(self, &TollvaneDisplay::run); })
         // str arrives as UTF-8, bytes and bytearray as they are; the JSON reader gets the bytes.
         .def("setDisplayData",
              [](TollvaneDisplay &self, const std::string &display_data) {
                  self.setDisplayData(QByteArray::fromStdString(display_data));
              })
         .def("displayData", &returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>)
-        .def("delete", [](const TollvaneDisplay &) {
-            printDeprecationNotice("TollvaneDisplay::delete function is no longer necessary");
-        });
+        .defDeprecatedDelete();
 }

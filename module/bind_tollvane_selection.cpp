@@ -2,8 +2,8 @@
 
 #include "module/call_adapters.h"
 #include "module/conversions.h"
-#include "module/deprecation_notice.h"
-#include "module/dialog_factory.h"
+#include "module/dialog_class.h"
+#include "module/modal_run.h"
 #include "module/tollvane_selection_caster.h"
 
 #include <pybind11/pybind11.h>
@@ -24,9 +24,8 @@ namespace py = pybind11;
 
 void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &module)
 {
-    py::class_<TollvaneSelection, DialogHolder<TollvaneSelection>>(module, "TollvaneSelection")
-        .def(py::init(&newDialog<TollvaneSelection>))
-        .def("run", &TollvaneSelection::run)
+    DialogClass<TollvaneSelection>(module, "TollvaneSelection")
+        .def("run", [](TollvaneSelection &self) { return runModal(self, &TollvaneSelection::run); })
         .def("setAvailableItems",
              [](TollvaneSelection &self, const std::map<std::string, std::vector<std::string>> &items) {
                  QVariantMap available;
@@ -41,7 +40,5 @@ void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &modul
              })
         .def("selectedItems", [](TollvaneSelection &self) { return toStdStringList(self.selectedItems()); })
         .def("aggregationMode", &returnAsStdString<&TollvaneSelection::aggregationMode, TollvaneSelection>)
-        .def("delete", [](const TollvaneSelection &) {
-            printDeprecationNotice("TollvaneSelection::delete function is no longer necessary");
-        });
+        .defDeprecatedDelete();
 }

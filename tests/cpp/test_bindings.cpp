@@ -12,12 +12,17 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -199,10 +204,11 @@ TEST_P(DialogLifetimeFromPython, deleteThenDropDestroysTheDialog)
     EXPECT_TRUE(alive.isNull());
 }
 
-// A dialog that went under its Python object (as at the end of the QApplication, which deletes
-// every dialog still owned): each later call raises RuntimeError, and dropping the object after
-// it deletes nothing a second time.
-TEST_P(DialogLifetimeFromPython, everyCallOnADialogThatIsGoneRaisesRuntimeError)
+// A dialog that went under its Python object, deleted by other code (as PyQt6's sip.delete does):
+// each later call raises RuntimeError saying so, and dropping the object after it deletes nothing
+// a second time. (The end of the QApplication, the other way a dialog goes, is tested in the
+// applications that the PyQt6 host tests make and destroy.)
+TEST_P(DialogLifetimeFromPython, everyCallOnADialogDeletedByOtherCodeRaisesRuntimeError)
 {
     const std::string code = std::string("dialog = TollvaneWidgets.") + GetParam().name + "()\n";
     py::dict scope;
@@ -223,7 +229,8 @@ dialog = None
              scope);
     py::module_::import("gc").attr("collect")();
     const std::string expected = std::string("TollvaneWidgets.") + GetParam().name +
-                                 " dialog no longer exists: it was deleted when its QApplication was destroyed";
+                                 " dialog no longer exists: it was deleted by other code (such as sip.delete or "
+                                 "deleteLater)";
     EXPECT_EQ(scope["messages"].cast<std::vector<std::string>>(), std::vector<std::string>(2, expected));
 }
 
@@ -233,4 +240,241 @@ INSTANTIATE_TEST_SUITE_P(
         LifetimeCase{"ProgressDialog", [](py::handle d) -> QDialog * { return d.cast<ProgressDialog *>(); }},
         LifetimeCase{"TollvaneDisplay", [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }},
         LifetimeCase{"TollvaneSelection", [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The calls a script can make on each class, as Python statements, each in one line.
+struct ThreadCase
+{
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> calls; // the member named, the statement
+    std::function<void(py::handle)> expectUntouched;
+};
+
+void PrintTo(const ThreadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DialogsOffTheGuiThread : public ::testing::TestWithParam<ThreadCase>
+{
+};
+
+} // namespace
+
+// Python lets any thread call a method; a worker of the script's calling one must neither touch
+// the widgets (the GUI thread may be painting them) nor run a modal loop that would never get
+// its events. Each call raises before it reaches Qt, and the dialog is as it was.
+TEST_P(DialogsOffTheGuiThread, everyMethodAndPropertyRaisesRuntimeErrorNamingIt)
+{
+    py::dict scope;
+    scope["TollvaneWidgets"] = py::module_::import("TollvaneWidgets");
+    py::exec((std::string("dialog = TollvaneWidgets.") + GetParam().name + "()\n").c_str(), scope);
+    py::list statements;
+    for (const auto &call : GetParam().calls)
+        statements.append(call.second);
+    scope["statements"] = statements;
+    py::exec(R"(
+import threading
+messages = []
+def worker():
+    for statement in statements:
+        try:
+            exec(statement, {"dialog": dialog})
+            messages.append("no error")
+        except RuntimeError as error:
+            messages.append(str(error))
+thread = threading.Thread(target=worker)
+thread.start()
+thread.join()
+)",
+             scope);
+    std::vector<std::string> expected;
+    for (const auto &call : GetParam().calls)
+        expected.push_back(std::string("TollvaneWidgets.") + GetParam().name + "." + call.first +
+                           " was called from another thread: the dialogs can only be used on the GUI thread, the "
+                           "one that created the QApplication");
+    EXPECT_EQ(scope["messages"].cast<std::vector<std::string>>(), expected);
+    GetParam().expectUntouched(scope["dialog"]);
+    scope.clear();
+    py::module_::import("gc").attr("collect")(); // the tracebacks' frames held the dialog
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogsOffTheGuiThread,
+    ::testing::Values(ThreadCase{"ProgressDialog",
+                                 {{"reject", "dialog.reject()"},
+                                  {"cancelled", "dialog.cancelled()"},
+                                  {"setMessage", "dialog.setMessage('Fetching')"},
+                                  {"tick", "dialog.tick()"},
+                                  {"setWindowTitle", "dialog.setWindowTitle('Fetching')"},
+                                  {"modal", "dialog.modal"},
+                                  {"modal", "dialog.modal = True"},
+                                  {"show", "dialog.show()"},
+                                  {"hide", "dialog.hide()"},
+                                  {"delete", "dialog.delete()"}},
+                                 [](py::handle d) {
+                                     const auto &dialog = d.cast<const ProgressDialog &>();
+                                     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(),
+                                               QStringLiteral("TextLabel"));
+                                     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Query Progress"));
+                                     EXPECT_FALSE(dialog.cancelled());
+                                     EXPECT_FALSE(dialog.isModal());
+                                     EXPECT_FALSE(dialog.isVisible());
+                                 }},
+                      ThreadCase{"TollvaneDisplay",
+                                 {{"run", "dialog.run()"},
+                                  {"setDisplayData", "dialog.setDisplayData('{\"IC50\": {}}')"},
+                                  {"displayData", "dialog.displayData()"},
+                                  {"delete", "dialog.delete()"}},
+                                 [](py::handle d) {
+                                     auto &dialog = d.cast<TollvaneDisplay &>();
+                                     EXPECT_FALSE(dialog.isVisible());
+                                     EXPECT_EQ(dialog.displayData(), QByteArray("{\n}\n"));
+                                 }},
+                      ThreadCase{"TollvaneSelection",
+                                 {{"run", "dialog.run()"},
+                                  {"setAvailableItems", "dialog.setAvailableItems({'GPCR': ['GP-101']})"},
+                                  {"selectedItems", "dialog.selectedItems()"},
+                                  {"aggregationMode", "dialog.aggregationMode()"},
+                                  {"delete", "dialog.delete()"}},
+                                 [](py::handle d) {
+                                     const auto &dialog = d.cast<const TollvaneSelection &>();
+                                     EXPECT_FALSE(dialog.isVisible());
+                                     EXPECT_TRUE(treeOf(dialog).empty());
+                                 }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct DropCase
+{
+    const char *name;
+    const char *drop; // Python statements that let go of `dialog` on a worker thread
+};
+
+void PrintTo(const DropCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DialogDroppedOnAWorker : public ::testing::TestWithParam<std::tuple<LifetimeCase, DropCase>>
+{
+};
+
+} // namespace
+
+// Python's collector runs on whichever thread allocates, and a worker may hold the last reference:
+// the dialog is then deleted on the GUI thread, at its next turn of the event loop, and its window
+// goes with it; nothing of Qt runs on the worker.
+TEST_P(DialogDroppedOnAWorker, isDeletedOnTheGuiThreadAtItsNextTurn)
+{
+    const auto &[dialogCase, dropCase] = GetParam();
+    py::dict scope;
+    scope["TollvaneWidgets"] = py::module_::import("TollvaneWidgets");
+    py::exec((std::string("dialog = TollvaneWidgets.") + dialogCase.name + "()\n").c_str(), scope);
+    QPointer<QDialog> alive = dialogCase.dialogOf(scope["dialog"]);
+    alive->show();
+    const QThread *deletedOn = nullptr;
+    QObject::connect(alive, &QObject::destroyed, [&deletedOn] { deletedOn = QThread::currentThread(); });
+
+    py::exec(dropCase.drop, scope);
+    EXPECT_FALSE(alive.isNull()) << "deleted before the GUI thread's next turn";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(deletedOn, QThread::currentThread());
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogDroppedOnAWorker,
+    ::testing::Combine(
+        ::testing::Values(
+            LifetimeCase{"ProgressDialog", [](py::handle d) -> QDialog * { return d.cast<ProgressDialog *>(); }},
+            LifetimeCase{"TollvaneDisplay", [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }},
+            LifetimeCase{"TollvaneSelection", [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }}),
+        ::testing::Values(DropCase{"cycleCollectedOnAWorker", R"(
+import gc, threading
+class Owner:
+    def __init__(self, dialog):
+        self.dialog = dialog
+        self.callback = self.refresh
+    def refresh(self):
+        pass
+gc.disable()
+owner = Owner(dialog)
+dialog = owner = None
+collector = threading.Thread(target=gc.collect)
+collector.start()
+collector.join()
+gc.enable()
+)"},
+                          DropCase{"lastReferenceDroppedOnAWorker", R"(
+import threading
+held = [dialog]
+dialog = None
+dropper = threading.Thread(target=held.clear)
+dropper.start()
+dropper.join()
+)"})),
+    [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+
+namespace {
+
+struct RunCase
+{
+    const char *name;
+    std::function<QDialog *(py::handle)> dialogOf;
+};
+
+void PrintTo(const RunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class InterruptedRun : public ::testing::TestWithParam<RunCase>
+{
+};
+
+} // namespace
+
+// Ctrl-C while run() waits for the person: the dialog is rejected and hidden, and run() raises
+// KeyboardInterrupt, as a blocking Python call does.
+TEST_P(InterruptedRun, ctrlCRejectsTheDialogAndRaisesKeyboardInterrupt)
+{
+    py::dict scope;
+    scope["TollvaneWidgets"] = py::module_::import("TollvaneWidgets");
+    py::exec((std::string("import signal\n"
+                          "previous = signal.signal(signal.SIGINT, signal.default_int_handler)\n"
+                          "dialog = TollvaneWidgets.") +
+              GetParam().name + "()\n")
+                 .c_str(),
+             scope);
+    QPointer<QDialog> dialog = GetParam().dialogOf(scope["dialog"]);
+    bool shownWhenInterrupted = false;
+    QTimer::singleShot(100, dialog, [&] {
+        shownWhenInterrupted = dialog->isVisible();
+        std::raise(SIGINT);
+    });
+    py::exec(R"(
+try:
+    outcome = dialog.run()
+except KeyboardInterrupt:
+    outcome = "KeyboardInterrupt"
+finally:
+    signal.signal(signal.SIGINT, previous)
+)",
+             scope);
+    EXPECT_TRUE(shownWhenInterrupted);
+    EXPECT_EQ(py::str(scope["outcome"]).cast<std::string>(), "KeyboardInterrupt");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptedRun,
+    ::testing::Values(RunCase{"TollvaneDisplay", [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }},
+                      RunCase{"TollvaneSelection",
+                              [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <thread>
 
 using morvath::python_wrapper::DialogHolder;
 
@@ -73,7 +76,47 @@ TYPED_TEST(DialogHolderTest, endOfTheApplicationDeletesTheDialogWhileTheApplicat
     EXPECT_TRUE(witness.deleted);
     EXPECT_TRUE(witness.applicationExisted);
     EXPECT_EQ(holder.get(), nullptr);
+    EXPECT_TRUE(holder.endedWithApplication());
     // The holder is dropped after the application, as at the interpreter's exit: nothing to do.
+}
+
+TYPED_TEST(DialogHolderTest, droppedOnAWorkerTheDialogIsDeletedOnTheGuiThreadAtItsNextTurn)
+{
+    auto app = newApplication();
+    std::optional<DialogHolder<TypeParam>> holder(std::in_place, new TypeParam);
+    QPointer<TypeParam> dialog = holder->get();
+    dialog->show();
+    const QThread *deletedOn = nullptr;
+    QObject::connect(dialog, &QObject::destroyed, [&deletedOn] { deletedOn = QThread::currentThread(); });
+    std::thread([&holder] { holder.reset(); }).join();
+    EXPECT_FALSE(dialog.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(deletedOn, app->thread());
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TYPED_TEST(DialogHolderTest, droppedOnAWorkerAfterTheApplicationEndedDoesNothing)
+{
+    std::optional<DialogHolder<TypeParam>> holder;
+    {
+        auto app = newApplication();
+        holder.emplace(new TypeParam);
+    }
+    ASSERT_EQ(holder->get(), nullptr);
+    std::thread([&holder] { holder.reset(); }).join();
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+TYPED_TEST(DialogHolderTest, anApplicationEndingBeforeTheGuiThreadsTurnDeletesTheDroppedDialog)
+{
+    auto app = newApplication();
+    std::optional<DialogHolder<TypeParam>> holder(std::in_place, new TypeParam);
+    DeletionWitness witness(holder->get());
+    std::thread([&holder] { holder.reset(); }).join();
+    app.reset();
+    EXPECT_TRUE(witness.deleted);
+    EXPECT_TRUE(witness.applicationExisted);
 }
 
 TYPED_TEST(DialogHolderTest, aSecondApplicationAlsoDeletesItsDialogsAtItsEnd)
@@ -97,6 +140,7 @@ TYPED_TEST(DialogHolderTest, aDialogDeletedByOtherCodeIsNotDeletedAgain)
     DialogHolder<TypeParam> holder(new TypeParam);
     delete holder.get(); // as a PyQt6 script may do through its own view of the widget
     EXPECT_EQ(holder.get(), nullptr);
+    EXPECT_FALSE(holder.endedWithApplication());
     // A new dialog may take the freed address; the application's end deletes only that one.
     DialogHolder<TypeParam> next(new TypeParam);
     DeletionWitness witness(next.get());
