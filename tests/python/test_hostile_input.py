@@ -51,6 +51,18 @@ def test_progress_dialog_refuses_what_is_not_text(method, value):
     assert dialog.cancelled() is False
 
 
+NOT_A_TRUTH_VALUE = {"str": "yes", "bytes": b"1", "empty list": [], "list": [True], "dict": {"modal": True}}
+
+
+@pytest.mark.parametrize("value", NOT_A_TRUTH_VALUE.values(), ids=NOT_A_TRUTH_VALUE.keys())
+def test_modal_refuses_what_is_not_a_truth_value_naming_the_property(value):
+    dialog = ProgressDialog()
+    dialog.modal = True
+    with pytest.raises(TypeError, match=r"^modal\(\): incompatible function arguments"):
+        dialog.modal = value
+    assert dialog.modal is True
+
+
 @pytest.mark.parametrize("value", NOT_TEXT.values(), ids=NOT_TEXT.keys())
 def test_display_refuses_what_is_not_a_document_text_and_keeps_its_document(value):
     dialog = TollvaneDisplay()
