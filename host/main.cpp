@@ -9,21 +9,31 @@
 // The command line is read as python3.13 reads it. The exit status is the script's.
 //
 // For tests, TOLLVANE_HOST_DISMISS_MODAL=accept (or reject) answers every modal dialog as soon
-// as it is shown, so that a script can run dialogs without a person; any other value ends the
-// host at once with status 2.
+// as it is shown, so that a script can run dialogs without a person: accept presses OK, as a
+// person would, and where OK cannot be pressed (disabled or hidden) it warns and rejects the
+// dialog instead; reject rejects it. Any other value ends the host at once with status 2.
 //
 // TOLLVANE_WIDGETS_LIBRARY=FILE loads the module from FILE instead of the build's library; set
 // empty, the module is found on sys.path as any other (an installed copy, say).
 //
-// TOLLVANE_HOST_TRANSLATIONS=FILE.qm installs that translation (such as the German one the build
-// leaves in translations/TollvaneWidgets_de.qm) before the script runs, as the desktop
-// application installs the user's language; a file that does not load ends the host at once.
+// As a localised Qt application does, the host installs Qt's own translations for the user's
+// locale (LANG, LC_ALL, LC_MESSAGES) from Qt's translations folder, and the module's from the
+// build's translations folder. TOLLVANE_HOST_TRANSLATIONS=FILE.qm installs that file instead of
+// the module's; a file that does not load ends the host at once.
+//
+// The project's virtual environment (TOLLVANE_HOST_SITE_PACKAGES) comes before the base
+// interpreter's site-packages on sys.path, as in the environment's own python. pytest-qt, which
+// the environment has for the PyQt6 example, is left out of pytest runs while no Qt binding for
+// Python can be imported: it would refuse to load.
 #include <Python.h>
+
+#include "host_translations.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
-#include <QTranslator>
+#include <QPushButton>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,7 +51,19 @@ namespace {
 const char *const SetupCode = R"PY(
 import importlib.machinery, importlib.util, os, site, sys
 
-site.addsitedir(os.environ.get("TOLLVANE_HOST_SITE_PACKAGES", ""))
+def _venv_first():
+    before = list(sys.path)
+    site.addsitedir(os.environ.get("TOLLVANE_HOST_SITE_PACKAGES", ""))
+    added = [entry for entry in sys.path if entry not in before]
+    packages = [i for i, entry in enumerate(before) if entry.endswith(("site-packages", "dist-packages"))]
+    at = packages[0] if packages else len(before)
+    sys.path[:] = before[:at] + added + before[at:]
+
+_venv_first()
+del _venv_first
+
+if not any(importlib.util.find_spec(binding) for binding in ("PyQt6", "PySide6", "PyQt5")):
+    os.environ["PYTEST_ADDOPTS"] = (os.environ.get("PYTEST_ADDOPTS", "") + " -p no:pytest-qt").strip()
 
 class _TollvaneWidgetsFinder:
     path = os.environ.get("TOLLVANE_WIDGETS_LIBRARY", "")
@@ -60,8 +82,8 @@ del _TollvaneWidgetsFinder
 class ModalDismisser : public QObject
 {
 public:
-    explicit ModalDismisser(const char *answer)
-        : m_answer(answer)
+    explicit ModalDismisser(bool accept)
+        : m_accept(accept)
     {
     }
 
@@ -69,12 +91,34 @@ public:
     {
         auto *dialog = qobject_cast<QDialog *>(watched);
         if (event->type() == QEvent::Show && dialog && dialog->isModal())
-            QMetaObject::invokeMethod(dialog, m_answer, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                dialog, [this, dialog] { answer(dialog); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
-    const char *m_answer;
+    void answer(QDialog *dialog) const
+    {
+        if (!m_accept) {
+            dialog->reject();
+            return;
+        }
+        const auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!ok) {
+            dialog->accept();
+        } else if (ok->isVisible() && ok->isEnabled()) {
+            ok->click();
+        } else {
+            std::fprintf(stderr,
+                         "tollvane-host: TOLLVANE_HOST_DISMISS_MODAL=accept, but OK of %s cannot be pressed (%s); "
+                         "the dialog is rejected\n",
+                         dialog->metaObject()->className(), ok->isVisible() ? "disabled" : "hidden");
+            dialog->reject();
+        }
+    }
+
+    bool m_accept;
 };
 
 void setDefault(const char *name, const char *value)
@@ -128,18 +172,16 @@ int main(int argc, char **argv)
                          dismiss.constData());
             return 2;
         }
-        ModalDismisser dismisser(dismiss == "accept" ? "accept" : "reject");
+        ModalDismisser dismisser(dismiss == "accept");
         if (!dismiss.isEmpty())
             app.installEventFilter(&dismisser);
 
-        QTranslator translator;
-        const QString translations = qEnvironmentVariable("TOLLVANE_HOST_TRANSLATIONS");
-        if (!translations.isEmpty()) {
-            if (!translator.load(translations)) {
-                std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n", qPrintable(translations));
-                return 1;
-            }
-            app.installTranslator(&translator);
+        HostTranslations translations;
+        QString unloadable;
+        if (!translations.install(app, QStringLiteral(TOLLVANE_HOST_TRANSLATIONS_DIR),
+                                  qEnvironmentVariable("TOLLVANE_HOST_TRANSLATIONS"), &unloadable)) {
+            std::fprintf(stderr, "tollvane-host: cannot load the translations in %s\n", qPrintable(unloadable));
+            return 1;
         }
 
         PyConfig config;

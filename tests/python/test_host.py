@@ -1,5 +1,6 @@
-"""The host's TOLLVANE_HOST_DISMISS_MODAL switch: accept or reject answers every modal dialog,
-any other value ends the host before the script runs."""
+"""The host stand-in as a script author meets it: TOLLVANE_HOST_DISMISS_MODAL answers every modal
+dialog as a person could (any other value ends the host before the script runs), the project's
+virtual environment comes first on sys.path, and a script author's own tests run under it."""
 
 import os
 import subprocess
@@ -7,25 +8,44 @@ import sys
 
 import pytest
 
-SCRIPT = """
+SELECTION = """
 import TollvaneWidgets
 dialog = TollvaneWidgets.TollvaneSelection()
 dialog.setAvailableItems({"GPCR": ["GP-101"]})
+print("run", dialog.run(), dialog.selectedItems())
+"""
+
+DISPLAY = """
+import TollvaneWidgets
+dialog = TollvaneWidgets.TollvaneDisplay()
+dialog.setDisplayData('{"IC50": {}}')
 print("run", dialog.run())
 """
 
+NO_OK = ("tollvane-host: TOLLVANE_HOST_DISMISS_MODAL=accept, but OK of TollvaneSelection cannot be pressed "
+         "(disabled); the dialog is rejected\n")
 
-def run_host(dismiss):
-    env = dict(os.environ, TOLLVANE_HOST_DISMISS_MODAL=dismiss, QT_QPA_PLATFORM="offscreen")
-    return subprocess.run([sys.executable, "-c", SCRIPT], env=env, capture_output=True, text=True,
+
+def run_host(dismiss, script=SELECTION, *args, **env):
+    env = dict(os.environ, TOLLVANE_HOST_DISMISS_MODAL=dismiss, QT_QPA_PLATFORM="offscreen", **env)
+    return subprocess.run([sys.executable, *args, "-c", script], env=env, capture_output=True, text=True,
                           timeout=60)
 
 
-@pytest.mark.parametrize(("dismiss", "printed"), [("accept", "run True"), ("reject", "run False")])
-def test_host_answers_every_modal_dialog(dismiss, printed):
-    result = run_host(dismiss)
+ANSWERS = {
+    "accept presses OK": ("accept", DISPLAY, "run True", ""),
+    "accept where OK is disabled rejects and says so": ("accept", SELECTION, "run False []", NO_OK),
+    "reject rejects the display": ("reject", DISPLAY, "run False", ""),
+    "reject rejects the selection": ("reject", SELECTION, "run False []", ""),
+}
+
+
+@pytest.mark.parametrize(("dismiss", "script", "printed", "warning"), ANSWERS.values(), ids=ANSWERS.keys())
+def test_host_answers_every_modal_dialog_as_a_person_could(dismiss, script, printed, warning):
+    result = run_host(dismiss, script)
     assert result.returncode == 0, result.stderr
     assert result.stdout.splitlines() == [printed]
+    assert (warning in result.stderr) if warning else ("cannot be pressed" not in result.stderr)
 
 
 @pytest.mark.parametrize("dismiss", ["acept", "Accept", "yes", " reject"])
@@ -35,3 +55,26 @@ def test_host_refuses_an_unknown_answer(dismiss):
     assert (f'tollvane-host: TOLLVANE_HOST_DISMISS_MODAL is "{dismiss}"; it must be accept or reject\n'
             in result.stderr)
     assert result.stdout == ""
+
+
+def test_virtual_environment_comes_before_the_base_interpreters_packages():
+    venv = os.environ["TOLLVANE_HOST_SITE_PACKAGES"]
+    result = run_host("reject", "import sys, pytest\nprint(*sys.path, sep='\\n')\nprint(pytest.__file__)")
+    assert result.returncode == 0, result.stderr
+    *path, pytest_file = result.stdout.splitlines()
+    packages = [entry for entry in path if entry.endswith(("site-packages", "dist-packages"))]
+    assert packages[0] == venv
+    assert pytest_file.startswith(venv)
+
+
+def test_script_authors_own_tests_run_under_the_host(tmp_path):
+    (tmp_path / "test_their_query.py").write_text(
+        "import TollvaneWidgets\n\n\n"
+        "def test_selection_starts_empty():\n"
+        "    assert TollvaneWidgets.TollvaneSelection().selectedItems() == []\n")
+    result = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", str(tmp_path)],
+                            cwd=tmp_path, capture_output=True, text=True, timeout=120,
+                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "1 passed" in result.stdout
+
