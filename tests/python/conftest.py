@@ -4,6 +4,7 @@ import pytest
 
 import desktop
 from sanitizer import loaded_sanitizer_runtimes
+from shared_data import JSON_CASES, JSON_CORPUS
 
 
 @pytest.fixture(scope="session")
@@ -51,3 +52,10 @@ def foreign_process_env():
         env["LD_PRELOAD"] = " ".join(runtimes)
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     return env
+
+
+def pytest_terminal_summary(terminalreporter):
+    """A run without the shared test data says so beside its counts, not only among the skips."""
+    if not JSON_CORPUS.is_dir():
+        terminalreporter.write_sep("=", f"{JSON_CASES} JSON conformance cases not run: no JSONTestSuite corpus at "
+                                        f"{JSON_CORPUS} (README: The two commands)", yellow=True)

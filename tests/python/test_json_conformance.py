@@ -9,13 +9,13 @@ back with "selected" set.
 
 import json
 import os
-import pathlib
 
 import pytest
 
+from shared_data import JSON_CASES, JSON_CORPUS
 from TollvaneWidgets import TollvaneDisplay
 
-CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "data" / "JSONTestSuite" / "test_parsing"
+CORPUS = JSON_CORPUS
 FILES = sorted(CORPUS.glob("*.json")) if CORPUS.is_dir() else []
 EMPTY_DOCUMENT = "{\n}\n"
 
@@ -64,4 +64,4 @@ def test_corpus_is_complete():
         if os.environ.get("CI", "").lower() in ("1", "true", "yes"):
             pytest.fail(f"{message}: CI runs every conformance case")
         pytest.skip(message)
-    assert len(FILES) == 318
+    assert len(FILES) == JSON_CASES
