@@ -52,8 +52,9 @@ for wanted_locale in de_DE.UTF-8; do
     fi
 done
 
-# 3. Python 3.13: pyenv's (Debian 12) or Debian's own (Debian 13). The pyenv shim may not
-# resolve, so look at the installed versions directly.
+# 3. Python 3.13: pyenv's or one in /usr/local (Debian 12), or Debian's own (Debian 13); on a
+# Debian 12 without either, scripts/build-python.sh builds one into /usr/local. The pyenv shim
+# may not resolve, so look at the installed versions directly.
 find_python() {
     local pyenv_root candidate
     pyenv_root=$( (pyenv root 2>/dev/null) || echo "${PYENV_ROOT:-$HOME/.pyenv}")
@@ -72,7 +73,17 @@ if [ -x "$venv/bin/python" ] && "$venv/bin/python" -c 'import sys; assert sys.ve
     python="$venv/bin/python"
 else
     if ! base_python=$(find_python); then
-        apt_install python3.13 python3.13-dev python3.13-venv
+        # Debian 13 has it as packages; Debian 12 has none, and gets one built from source.
+        if [ "$apt_updated" = 0 ]; then
+            log "apt-get update"
+            apt-get -o DPkg::Lock::Timeout=600 update -qq
+            apt_updated=1
+        fi
+        if apt-cache show python3.13-venv >/dev/null 2>&1; then
+            apt_install python3.13 python3.13-dev python3.13-venv
+        else
+            "$root/scripts/build-python.sh"
+        fi
         base_python=$(find_python) || { log "no usable Python 3.13 found"; exit 1; }
     fi
     log "creating $venv with $base_python"

@@ -18,8 +18,9 @@ targets=("$@")
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${TOLLVANE_RELEASE_CACHE:-/var/cache/tollvane-release}
 root=$cache/roots/$release
-# Raised whenever what a root is made with changes, so that older roots are made again.
-root_version=1
+# Raised whenever what a root is made with changes, so that older roots are made again. (2: the
+# Debian 12 root no longer has a Python 3.13 built into it; the project's bootstrap builds one.)
+root_version=2
 
 log() { printf 'test-release %s: %s\n' "$release" "$*" >&2; }
 die() { log "$*"; exit 1; }
@@ -113,43 +114,8 @@ EOF
     done
     mv "$tmp" "$root"
     in_root 'update-ca-certificates >/dev/null 2>&1; apt-get update -qq'
-    [ "$release" = bookworm ] && build_python
     echo "$root_version" >"$root/.tollvane-root"
     log "root made in $(elapsed "$started")"
-}
-
-# Debian 12 has no Python 3.13. It is built once into the root's /usr/local from the upstream
-# source that Debian 13's python3.13 source package carries, fetched from the same archive.
-build_python() {
-    local started
-    started=$(date +%s)
-    log "building Python 3.13 from Debian 13's python3.13 source package"
-    in_root "
-        cat >/etc/apt/sources.list.d/python-source.sources <<EOF
-Types: deb-src
-URIs: $mirror
-Suites: trixie
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq build-essential dpkg-dev xz-utils \
-            libssl-dev zlib1g-dev libffi-dev libbz2-dev liblzma-dev libsqlite3-dev libreadline-dev \
-            libncurses-dev uuid-dev libgdbm-dev >/dev/null
-        rm -rf /usr/src/python3.13 && mkdir -p /usr/src/python3.13 && cd /usr/src/python3.13
-        chown _apt /usr/src/python3.13
-        apt-get source -qq --download-only python3.13
-        tar -xf \$(ls python3.13_*.orig.tar.* | grep -v '\\.asc\$')
-        cd Python-3.13*/
-        ./configure -q --prefix=/usr/local --enable-shared --with-ensurepip=install \
-            LDFLAGS=-Wl,-rpath,/usr/local/lib >/dev/null
-        make -s -j\$(nproc) >/dev/null 2>&1
-        make -s altinstall >/dev/null 2>&1
-        rm /etc/apt/sources.list.d/python-source.sources
-        apt-get update -qq
-        /usr/local/bin/python3.13 -c 'import ssl, sqlite3, venv, ensurepip, ctypes; print(\"python\", __import__(\"sys\").version.split()[0])'
-    "
-    log "Python 3.13 built in $(elapsed "$started")"
 }
 
 started=$(date +%s)
