@@ -2,7 +2,6 @@
 
 #include "module/call_adapters.h"
 #include "module/dialog_class.h"
-#include "module/progress_dialog_caster.h"
 
 #include <pybind11/pybind11.h>
 

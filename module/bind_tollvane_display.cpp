@@ -3,7 +3,6 @@
 #include "module/call_adapters.h"
 #include "module/dialog_class.h"
 #include "module/modal_run.h"
-#include "module/tollvane_display_caster.h"
 
 #include <pybind11/pybind11.h>
 

@@ -4,7 +4,6 @@
 #include "module/conversions.h"
 #include "module/dialog_class.h"
 #include "module/modal_run.h"
-#include "module/tollvane_selection_caster.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "module/deprecation_notice.h"
+#include "module/dialog_casters.h"
 #include "module/dialog_factory.h"
-#include "module/dialog_holder.h"
 
 #include <pybind11/pybind11.h>
 

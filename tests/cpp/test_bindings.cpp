@@ -1,9 +1,7 @@
 // The module seen from both sides: a script's calls made in an embedded interpreter, and what
 // they did to the dialog read in C++, where the widgets can be seen. A binding that drops or
 // mangles its argument, or that keeps the dialog alive after the script let go of it, fails here.
-#include "module/progress_dialog_caster.h"
-#include "module/tollvane_display_caster.h"
-#include "module/tollvane_selection_caster.h"
+#include "module/dialog_casters.h"
 #include "qt_test.h"
 
 #include <gtest/gtest.h>
