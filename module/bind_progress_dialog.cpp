@@ -2,6 +2,7 @@
 
 #include "module/call_adapters.h"
 #include "module/dialog_class.h"
+#include "module/modal_flag.h"
 
 #include <pybind11/pybind11.h>
 
@@ -26,7 +27,8 @@ void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
         .def("setMessage", &callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>)
         .def("tick", &ProgressDialog::tick)
         .def("setWindowTitle", &callMemberFuncWithQStrings<&QWidget::setWindowTitle, ProgressDialog, std::string>)
-        .def_property("modal", &QWidget::isModal, &QDialog::setModal)
+        .def_property("modal", &QWidget::isModal,
+                      [](ProgressDialog &self, ModalFlag modal) { self.setModal(modal.value); })
         .def("show", &QWidget::show)
         .def("hide", &QWidget::hide)
         .defDeprecatedDelete();

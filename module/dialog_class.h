@@ -46,11 +46,7 @@ public:
     template <typename Getter, typename Setter>
     DialogClass &def_property(const char *property, Getter getter, Setter setter)
     {
-        // Named after the property, so that pybind11's TypeError for a value of another type
-        // names it rather than an anonymous "()".
-        m_class.def_property(
-            property, pybind11::cpp_function(guarded(property, getter), pybind11::name(property)),
-            pybind11::cpp_function(guarded(property, setter), pybind11::name(property), pybind11::is_setter()));
+        m_class.def_property(property, guarded(property, getter), guarded(property, setter));
         return *this;
     }
 

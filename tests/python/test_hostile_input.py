@@ -58,8 +58,10 @@ NOT_A_TRUTH_VALUE = {"str": "yes", "bytes": b"1", "empty list": [], "list": [Tru
 def test_modal_refuses_what_is_not_a_truth_value_naming_the_property(value):
     dialog = ProgressDialog()
     dialog.modal = True
-    with pytest.raises(TypeError, match=r"^modal\(\): incompatible function arguments"):
+    with pytest.raises(TypeError) as error:
         dialog.modal = value
+    assert str(error.value) == ("modal must be set to True or False (or a value with a truth value), not "
+                                f"{type(value).__name__}")
     assert dialog.modal is True
 
 
