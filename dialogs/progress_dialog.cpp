@@ -2,11 +2,78 @@
 
 #include "dialogs/progress_dialog_ui.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
+
 constexpr qsizetype MaxLabelLength = 40;
+// What QDialog takes for the width of a window's frame when it places a dialog before any window
+// of the application has been framed.
+constexpr int GuessedFrameWidth = 10;
+
+int frameWidth(const QWindow &window)
+{
+    const QMargins margins = window.frameMargins();
+    return margins.left() + margins.right();
 }
+
+// The width of `window`'s frame: its own once it has a platform window; before that, as QDialog
+// does when it places a dialog, that of another shown window of the application, or a guess.
+int frameWidthOf(const QWidget &window)
+{
+    if (const QWindow *own = window.windowHandle())
+        return frameWidth(*own);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *other : windows) {
+        if (other->isVisible() && frameWidth(*other) > 0)
+            return frameWidth(*other);
+    }
+    return GuessedFrameWidth;
+}
+
+// The widest `dialog` may be, frame included, on its screen: the screen's available width (in
+// device-independent pixels, as widget sizes are) less the frame.
+int widestWindowWidth(const QWidget &dialog)
+{
+    const QScreen *screen = dialog.screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    return screen->availableGeometry().width() - frameWidthOf(dialog);
+}
+
+// How many characters of a text to lay out for a label `width` pixels wide: as many as the width
+// holds at a quarter of the average character width, which any but a text of marks fills.
+// Laying text out costs time and memory with its length (ten million characters took seconds
+// and gigabytes), so no more is ever measured.
+qsizetype measuredLength(const QFontMetrics &metrics, int width)
+{
+    return 4 * qsizetype(width) / std::max(1, metrics.averageCharWidth()) + 1;
+}
+
+// `text`, too wide for a label `width` pixels wide, cut at its end with an ellipsis.
+QString elided(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QString prefix = text.left(measuredLength(metrics, width));
+    if (prefix.size() < text.size() && prefix.back().isHighSurrogate())
+        prefix.chop(1);
+    QString shown = metrics.elidedText(prefix, Qt::ElideRight, width);
+    if (shown == prefix) {
+        // The prefix fits the font's measure, if not the label's (it has tabs or markup) or not
+        // the whole text (marks and zero-width characters go on beyond it): cut all the same.
+        const QChar ellipsis(0x2026);
+        shown = metrics.elidedText(prefix, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+        if (!shown.endsWith(ellipsis))
+            shown += ellipsis;
+    }
+    return shown;
+}
+
+} // namespace
 
 ProgressDialog::ProgressDialog(QWidget *parent)
     : QDialog(parent)
@@ -19,6 +86,8 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     // A dialog that is shown and ticked, never exec'd, gets no focus widget when its window is
     // activated, so Space and Return would reach nothing; Cancel takes the focus from the start.
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setFocus();
+    // The dots grow from what the label shows first ("TextLabel"), as from any message.
+    showLabelText(ui->label->text());
 }
 
 ProgressDialog::~ProgressDialog()
@@ -39,17 +108,63 @@ bool ProgressDialog::cancelled() const
 
 void ProgressDialog::setMessage(const QString &message)
 {
-    ui->label->setText(message);
+    showLabelText(message);
     m_message = message;
 }
 
 void ProgressDialog::tick()
 {
-    // The dots grow from what the label shows, not from m_message, so that a message set
-    // through the label (the initial "TextLabel") also grows.
-    QString text = ui->label->text() + QLatin1Char('.');
-    if (text.size() > MaxLabelLength)
-        text = m_message;
-    ui->label->setText(text);
+    // The dots grow from what the label shows (uncut), not from m_message, so that the text it
+    // shows before any message ("TextLabel") also grows. A text of 40 characters takes no dot:
+    // the length is looked at first, so that a long message is never copied.
+    showLabelText(m_labelText.size() < MaxLabelLength ? m_labelText + QLatin1Char('.') : m_message);
     QCoreApplication::processEvents();
+}
+
+void ProgressDialog::showLabelText(const QString &text)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int widestLabel =
+        std::max(1, widestWindowWidth(*this) - (width() - contentsRect().width()) - margins.left() - margins.right());
+    // The label's maximum width is the width its text was cut to: a message too long for dots is
+    // shown again on every tick, and is only measured again when the room for it changes.
+    const bool roomChanged = widestLabel != ui->label->maximumWidth();
+    if (!roomChanged && text == m_labelText)
+        return;
+    m_labelText = text;
+    const int widthBefore = width();
+    // However its text is measured, the label never takes the dialog past its screen.
+    QLabel *label = ui->label;
+    label->setMaximumWidth(widestLabel);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int textWidth = widestLabel - (label->width() - label->contentsRect().width()) - 2 * label->margin();
+    // Whether the text fits is the label's own measure, which its layout then reuses.
+    const bool measured = text.size() <= measuredLength(metrics, textWidth);
+    if (measured)
+        label->setText(text);
+    if (measured && label->sizeHint().width() <= widestLabel) {
+        label->setToolTip(QString());
+    } else {
+        label->setText(elided(text, metrics, textWidth));
+        label->setToolTip(text);
+    }
+    // A shown dialog takes its label's new size now rather than at the next pass of events, so
+    // that its width is final here. (A hidden one takes it when it is shown.)
+    const bool shown = isVisible();
+    if (shown)
+        layout()->activate();
+    // The layout widens the dialog to its label but never narrows it: a dialog sized for a
+    // wider screen, or for a frame not known yet, is narrowed to fit.
+    const int widest = widestWindowWidth(*this);
+    if (roomChanged && width() > widest)
+        resize(widest, height());
+    if (!shown || width() == widthBefore)
+        return;
+    // A shown dialog grows and shrinks to the right: one that now reaches past the screen's
+    // edge, taking Cancel with it, is moved back in (a hidden one is placed when it is shown).
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int overflow = std::min(frame.right() - available.right(), frame.left() - available.left());
+    if (overflow > 0)
+        move(frame.left() - overflow, frame.top());
 }

@@ -21,13 +21,19 @@ public Q_SLOTS:
     // Every rejection (Cancel, Escape, closing the window, a call) lands here and is remembered.
     void reject() override;
     bool cancelled() const;
-    // Shows `message` and restarts the dots from it.
+    // Shows `message` (cut to fit the screen, whole in the label's tooltip) and restarts the dots
+    // from it.
     void setMessage(const QString &message);
     // Adds one dot (back to the bare message past 40 characters) and runs pending events once.
     void tick();
 
 private:
+    // Puts `text` into the label, cut at its end to what the dialog's screen has room for.
+    void showLabelText(const QString &text);
+
     Ui_ProgressDialog *ui;
     bool m_cancelled;
     QString m_message;
+    // What the label shows, uncut: the message and its dots. The dots grow from it.
+    QString m_labelText;
 };

@@ -34,9 +34,15 @@ for target in "$@"; do
         echo "$target found a fault (input in $build/, logs in $logs/)"
         exit 1
     fi
+    # fuzz.log, libFuzzer's own output under -jobs, repeats each process's log whole once that
+    # process has ended: the figures come from the processes' logs alone, so each run counts once.
+    runs=("$logs/fuzz.log")
+    if [ "$jobs" -gt 1 ]; then
+        runs=("$logs"/fuzz-*.log)
+    fi
     awk '/^stat::(number_of_executed_units|number_of_actions):/ { sum[$1] += $2 }
          /^stat::peak_rss_mb:/ { if ($2 > rss) rss = $2 }
-         END { for (s in sum) printf "%s %d\n", s, sum[s]; printf "stat::peak_rss_mb: %d\n", rss }' "$logs"/*.log | sort
-    grep -a -h -o 'DONE *cov: [0-9]* ft: [0-9]*' "$logs"/*.log | sort -k3 -n | tail -n 1 | sed 's/^DONE */  /'
+         END { for (s in sum) printf "%s %d\n", s, sum[s]; printf "stat::peak_rss_mb: %d\n", rss }' "${runs[@]}" | sort
+    grep -a -h -o 'DONE *cov: [0-9]* ft: [0-9]*' "${runs[@]}" | sort -k3 -n | tail -n 1 | sed 's/^DONE */  /'
     echo "  corpus: $(ls "$corpus" | wc -l) inputs"
 done

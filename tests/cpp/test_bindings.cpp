@@ -160,7 +160,9 @@ TEST_P(ProgressTextsFromPython, setMessageAndSetWindowTitleShowTheWholeText)
                              GetParam().text + ")\ndialog.setWindowTitle(" + GetParam().text + ")\n";
     const py::object dialog = runScript(code.c_str());
     const auto &progress = dialog.cast<const ProgressDialog &>();
-    EXPECT_EQ(progress.findChild<QLabel *>(QStringLiteral("label"))->text(), GetParam().expected);
+    // A text too wide for the screen is shown cut, and whole in the label's tooltip.
+    const QLabel *label = progress.findChild<QLabel *>(QStringLiteral("label"));
+    EXPECT_EQ(label->toolTip().isEmpty() ? label->text() : label->toolTip(), GetParam().expected);
     EXPECT_EQ(progress.windowTitle(), GetParam().expected);
 }
 

@@ -6,12 +6,17 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -203,4 +208,253 @@ TEST_F(ProgressDialogTest, cancelHasTheKeyboardFocusOnceTheWindowIsActive)
     EXPECT_EQ(QApplication::focusWidget(), buttonOf(dialog, QDialogButtonBox::Cancel));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(dialog.cancelled());
+}
+
+// The dialog's width: however long its message, the dialog fits the available width of its
+// screen and Cancel stays on it; the label shows a message that fits whole, and the start of a
+// longer one with an ellipsis, the whole of it in its tooltip.
+
+namespace {
+
+const QChar Ellipsis(0x2026);
+
+// A message of `length` characters made of words, as a script's message is.
+QString messageOf(qsizetype length)
+{
+    const QString words = QStringLiteral("Querying the assay results of library group 7, batch 12; ");
+    return words.repeated(length / words.size() + 1).left(length);
+}
+
+const QString Message417 = messageOf(417);
+const QString TenMillion = messageOf(10'000'000);
+
+// The room the label of a shown dialog has on its screen: the screen's available width less the
+// window's frame and the margins of the dialog's layout.
+int labelRoom(const ProgressDialog &dialog)
+{
+    const QMargins margins = dialog.layout()->contentsMargins();
+    return dialog.screen()->availableGeometry().width() - (dialog.frameGeometry().width() - dialog.width()) -
+           margins.left() - margins.right();
+}
+
+// The longest run of "x" that a plain label shows within `room` pixels.
+QString longestFitting(int room)
+{
+    QLabel probe;
+    const auto fits = [&probe, room](qsizetype length) {
+        probe.setText(QString(length, QLatin1Char('x')));
+        return probe.sizeHint().width() <= room;
+    };
+    qsizetype length = room / std::max(1, probe.fontMetrics().horizontalAdvance(QLatin1Char('x')));
+    while (fits(length + 1))
+        ++length;
+    while (!fits(length))
+        --length;
+    return QString(length, QLatin1Char('x'));
+}
+
+void expectFitsItsScreen(const ProgressDialog &dialog)
+{
+    const QRect available = dialog.screen()->availableGeometry();
+    EXPECT_LE(dialog.frameGeometry().width(), available.width());
+    const QPushButton *cancel = buttonOf(dialog, QDialogButtonBox::Cancel);
+    const QRect shownCancel(cancel->mapToGlobal(QPoint(0, 0)), cancel->size());
+    EXPECT_TRUE(available.contains(shownCancel)) << "Cancel at x " << shownCancel.x() << " to " << shownCancel.right()
+                                                 << ", screen from " << available.x() << " to " << available.right();
+}
+
+// The label shows `message` whole with no tooltip, or, where `whole` is false, the message's
+// start and an ellipsis, all of it visible, and the whole message in its tooltip.
+void expectShows(const ProgressDialog &dialog, const QString &message, bool whole)
+{
+    const QLabel *label = labelOf(dialog);
+    const QString shown = label->text();
+    EXPECT_LE(label->sizeHint().width(), label->width()) << "the label's text is clipped";
+    if (whole) {
+        EXPECT_EQ(shown, message);
+        EXPECT_EQ(label->toolTip(), QString());
+        return;
+    }
+    // Compared, not printed: a failure would print ten million characters.
+    EXPECT_TRUE(label->toolTip() == message) << "the tooltip holds " << label->toolTip().size() << " characters";
+    ASSERT_TRUE(shown.endsWith(Ellipsis)) << shown.left(200).toStdString();
+    EXPECT_FALSE(shown.chopped(1).isEmpty());
+    EXPECT_TRUE(message.startsWith(shown.chopped(1))) << shown.left(200).toStdString();
+    // No more characters than the screen has pixels across: a huge message is never put in whole.
+    EXPECT_LE(shown.size(), dialog.screen()->availableGeometry().width());
+}
+
+struct Language
+{
+    const char *name;
+    bool german;
+};
+
+void PrintTo(const Language &language, std::ostream *out)
+{
+    *out << language.name;
+}
+
+const auto Languages = ::testing::Values(Language{"english", false}, Language{"german", true});
+
+class Translated : public ProgressDialogTest
+{
+protected:
+    void install(const Language &language)
+    {
+        if (!language.german)
+            return;
+        ASSERT_TRUE(m_translator.load(QStringLiteral(TOLLVANE_GERMAN_TRANSLATION)));
+        ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
+    }
+
+    void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }
+
+    QTranslator m_translator;
+};
+
+struct WidthCase
+{
+    const char *name;
+    // The message, given the room the label has on the screen.
+    std::function<QString(int room)> message;
+    bool whole;
+};
+
+void PrintTo(const WidthCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ProgressDialogWidth : public Translated, public ::testing::WithParamInterface<std::tuple<WidthCase, Language>>
+{
+};
+
+} // namespace
+
+TEST_P(ProgressDialogWidth, dialogFitsItsScreenAndShowsTheMessageOrItsStart)
+{
+    const auto &[c, language] = GetParam();
+    install(language);
+    ProgressDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The window's frame is known once it is shown; the tick measures the room with it.
+    dialog.tick();
+    const QString message = c.message(labelRoom(dialog));
+    dialog.setMessage(message);
+    // The layout takes the label's new size.
+    QCoreApplication::processEvents();
+    expectFitsItsScreen(dialog);
+    expectShows(dialog, message, c.whole);
+    // Made narrower, or as wide as the screen (by the person or the window manager), the
+    // dialog still fits, and its label shows the same.
+    dialog.resize(200, dialog.height());
+    QCoreApplication::processEvents();
+    expectFitsItsScreen(dialog);
+    expectShows(dialog, message, c.whole);
+    const QRect available = dialog.screen()->availableGeometry();
+    dialog.move(available.left(), dialog.frameGeometry().top());
+    dialog.resize(available.width() - (dialog.frameGeometry().width() - dialog.width()), dialog.height());
+    QCoreApplication::processEvents();
+    expectFitsItsScreen(dialog);
+    expectShows(dialog, message, c.whole);
+    dialog.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressDialogWidth,
+    ::testing::Combine(
+        ::testing::Values(
+            WidthCase{"shortMessageIsShownWhole", [](int) { return QStringLiteral("Querying assays"); }, true},
+            WidthCase{"messageThatJustFillsTheRoomIsShownWhole", longestFitting, true},
+            WidthCase{"oneCharacterMoreIsCut", [](int room) { return longestFitting(room) + QLatin1Char('x'); }, false},
+            WidthCase{"messageOf417CharactersIsCut", [](int) { return Message417; }, false},
+            WidthCase{"messageOfTenMillionCharactersIsCut", [](int) { return TenMillion; }, false},
+            // Combining marks take no width: what is measured of the message fits, and the rest
+            // is not measured.
+            WidthCase{"messageOfMarksBeyondWhatIsMeasuredIsCut",
+                      [](int) { return QStringLiteral("Querying") + QString(100'000, QChar(0x0301)); }, false}),
+        Languages),
+    [](const ::testing::TestParamInfo<std::tuple<WidthCase, Language>> &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+class ProgressDialogLongMessage : public Translated, public ::testing::WithParamInterface<Language>
+{
+};
+
+TEST_P(ProgressDialogLongMessage, messageSetBeforeShowingFitsFromTheFirstShowAndStaysCutTheSame)
+{
+    install(GetParam());
+    ProgressDialog dialog;
+    dialog.setMessage(Message417);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    expectFitsItsScreen(dialog);
+    expectShows(dialog, Message417, false);
+    // The first tick measures the room with the frame the shown window has; from then on every
+    // tick shows the same cut message, with no dot.
+    dialog.tick();
+    expectFitsItsScreen(dialog);
+    expectShows(dialog, Message417, false);
+    const QString shown = labelOf(dialog)->text();
+    for (int i = 0; i < 3; ++i) {
+        dialog.tick();
+        EXPECT_EQ(labelOf(dialog)->text(), shown);
+        EXPECT_TRUE(labelOf(dialog)->toolTip() == Message417);
+    }
+    expectFitsItsScreen(dialog);
+    dialog.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressDialogLongMessage, Languages,
+                         [](const ::testing::TestParamInfo<Language> &info) { return std::string(info.param.name); });
+
+TEST_F(ProgressDialogTest, shortMessageAfterALongOneIsShownWholeWithItsDots)
+{
+    ProgressDialog dialog;
+    dialog.setMessage(TenMillion);
+    dialog.setMessage(QStringLiteral("Querying"));
+    dialog.tick();
+    EXPECT_EQ(labelOf(dialog)->text(), QStringLiteral("Querying."));
+    EXPECT_EQ(labelOf(dialog)->toolTip(), QString());
+}
+
+// Run with two screens by the ctest entry test_progress_dialog_on_two_screens.
+TEST_F(ProgressDialogTest, movedToANarrowerScreenIsCutToItOnTheNextTick)
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    std::sort(screens.begin(), screens.end(), [](const QScreen *a, const QScreen *b) {
+        return a->availableGeometry().width() > b->availableGeometry().width();
+    });
+    if (screens.size() < 2 ||
+        screens.front()->availableGeometry().width() == screens.back()->availableGeometry().width())
+        GTEST_SKIP() << "needs two screens of different widths";
+    QScreen *wide = screens.front();
+    QScreen *narrow = screens.back();
+    ProgressDialog dialog;
+    dialog.move(wide->availableGeometry().topLeft() + QPoint(10, 10));
+    dialog.setMessage(Message417);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.tick();
+    ASSERT_EQ(dialog.screen(), wide);
+    ASSERT_GT(dialog.frameGeometry().width(), narrow->availableGeometry().width());
+    const QString shownOnWide = labelOf(dialog)->text();
+
+    dialog.move(narrow->availableGeometry().topLeft() + QPoint(10, 10));
+    QTRY_COMPARE(dialog.screen(), narrow);
+    dialog.tick();
+    EXPECT_LE(dialog.frameGeometry().width(), narrow->availableGeometry().width());
+    expectShows(dialog, Message417, false);
+    EXPECT_LT(labelOf(dialog)->text().size(), shownOnWide.size());
+
+    dialog.move(wide->availableGeometry().topLeft() + QPoint(10, 10));
+    QTRY_COMPARE(dialog.screen(), wide);
+    dialog.tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelOf(dialog)->text(), shownOnWide) << "back on the wide screen, as much of the message as before";
+    expectFitsItsScreen(dialog);
+    dialog.hide();
 }
