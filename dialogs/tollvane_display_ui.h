@@ -200,9 +200,13 @@ public:
         rbgeometric->setToolTip(QCoreApplication::translate(
             "TollvaneDisplay", "Calculate the geometric mean of all values when aggregating data", nullptr));
         rbgeometric->setText(QCoreApplication::translate("TollvaneDisplay", "Geometric mean", nullptr));
-        lineEditSearch->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Search", nullptr));
-        listView->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Assays", nullptr));
-        lineEditDisplayName->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Column name", nullptr));
+        // Each name holds the words of the label that a person sees beside the input, so that
+        // what a screen reader says is what the screen shows: the search field and the list
+        // below it both go by "Available assays".
+        lineEditSearch->setAccessibleName(
+            QCoreApplication::translate("TollvaneDisplay", "Search available assays", nullptr));
+        listView->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Available assays", nullptr));
+        lineEditDisplayName->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Display name", nullptr));
         lineEditUncertainty->setAccessibleName(
             QCoreApplication::translate("TollvaneDisplay", "Default uncertainty", nullptr));
         groupBox_2->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Aggregation", nullptr));

@@ -23,11 +23,12 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+38"/>
         <source>Available assays</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-36"/>
         <source>Enter text to search assay list</source>
         <translation type="unfinished"></translation>
     </message>
@@ -132,18 +133,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Search</source>
+        <location line="+5"/>
+        <source>Search available assays</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Assays</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Column name</source>
+        <location line="+2"/>
+        <source>Display name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

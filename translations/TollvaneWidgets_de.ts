@@ -23,11 +23,12 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+38"/>
         <source>Available assays</source>
         <translation>Verfügbare Assays</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-36"/>
         <source>Enter text to search assay list</source>
         <translation>Text eingeben, um die Assay-Liste zu durchsuchen</translation>
     </message>
@@ -132,19 +133,14 @@
         <translation>Geometrisches Mittel</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Search</source>
-        <translation>Suche</translation>
+        <location line="+5"/>
+        <source>Search available assays</source>
+        <translation>Verfügbare Assays durchsuchen</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Assays</source>
-        <translation>Assays</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Column name</source>
-        <translation>Spaltenname</translation>
+        <location line="+2"/>
+        <source>Display name</source>
+        <translation>Anzeigename</translation>
     </message>
     <message>
         <location line="+2"/>

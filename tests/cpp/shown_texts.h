@@ -73,9 +73,10 @@ inline const ShownText ShownTexts[] = {
      "Calculate the geometric mean of all values when aggregating data"},
     {"displayGeometricText", Dialog::Display, "rbgeometric", "text", "Geometric mean"},
 
-    {"displaySearchName", Dialog::Display, "lineEditSearch", "accessibleName", "Search"},
-    {"displayListName", Dialog::Display, "listView", "accessibleName", "Assays"},
-    {"displayDisplayNameName", Dialog::Display, "lineEditDisplayName", "accessibleName", "Column name"},
+    {"displaySearchName", Dialog::Display, "lineEditSearch", "accessibleName", "Search available assays"},
+    // The list is named "Available assays", the search label's own text (checked above; in
+    // test_accessibility as the list's name).
+    {"displayDisplayNameName", Dialog::Display, "lineEditDisplayName", "accessibleName", "Display name"},
     {"displayUncertaintyName", Dialog::Display, "lineEditUncertainty", "accessibleName", "Default uncertainty"},
     {"displayAggregationName", Dialog::Display, "groupBox_2", "accessibleName", "Aggregation"},
 

@@ -96,6 +96,11 @@ struct DialogCase
     Dialog dialog;
 };
 
+void PrintTo(const DialogCase &dialog, std::ostream *out)
+{
+    *out << dialog.name;
+}
+
 class EveryInput : public Translated, public ::testing::WithParamInterface<std::tuple<DialogCase, Language>>
 {
 };
@@ -126,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryInput,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
-// The inputs that no label beside them names.
+// The names set on the inputs (where a label stands beside an input, the name holds its words).
 struct NameCase
 {
     const char *name;
@@ -158,15 +163,49 @@ TEST_P(InputName, isTheTranslatedName)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, InputName,
     ::testing::Combine(
-        ::testing::Values(NameCase{"search", Dialog::Display, "lineEditSearch", "Search"},
-                          NameCase{"assayList", Dialog::Display, "listView", "Assays"},
-                          NameCase{"displayName", Dialog::Display, "lineEditDisplayName", "Column name"},
+        ::testing::Values(NameCase{"search", Dialog::Display, "lineEditSearch", "Search available assays"},
+                          NameCase{"assayList", Dialog::Display, "listView", "Available assays"},
+                          NameCase{"displayName", Dialog::Display, "lineEditDisplayName", "Display name"},
                           NameCase{"uncertainty", Dialog::Display, "lineEditUncertainty", "Default uncertainty"},
                           NameCase{"displayAggregation", Dialog::Display, "groupBox_2", "Aggregation"},
                           NameCase{"libraryTree", Dialog::Selection, "treeWidget", "Libraries"},
                           NameCase{"selectionAggregation", Dialog::Selection, "groupBox", "Aggregation"}),
         ::testing::Values(Language{"original", false}, Language{"german", true})),
     [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+
+// What a screen reader says matches what a person sees: an input with a label beside it is named
+// with the label's words (without its colon), in either language.
+class LabelledInput : public Translated, public ::testing::WithParamInterface<std::tuple<DialogCase, Language>>
+{
+};
+
+TEST_P(LabelledInput, isNamedWithTheWordsOfItsLabel)
+{
+    install(std::get<1>(GetParam()));
+    const std::unique_ptr<QDialog> dialog = filledDialog(std::get<0>(GetParam()).dialog);
+    int labelled = 0;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->buddy())
+            continue;
+        ++labelled;
+        QString words = label->text().trimmed();
+        if (words.endsWith(QLatin1Char(':')))
+            words.chop(1);
+        const QString name = accessibleName(label->buddy());
+        EXPECT_TRUE(name.contains(words, Qt::CaseInsensitive))
+            << label->buddy()->objectName().toStdString() << " is named \"" << name.toStdString()
+            << "\" beside the label \"" << label->text().toStdString() << "\"";
+    }
+    EXPECT_GT(labelled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, LabelledInput,
+                         ::testing::Combine(::testing::Values(DialogCase{"display", Dialog::Display},
+                                                              DialogCase{"selection", Dialog::Selection}),
+                                            ::testing::Values(Language{"original", false}, Language{"german", true})),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST(Accessibility, labelsBesideTheirFieldsAreTheirBuddies)
 {
