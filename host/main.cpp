@@ -90,9 +90,11 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() == QEvent::Show && dialog && dialog->isModal())
-            QMetaObject::invokeMethod(
-                dialog, [this, dialog] { answer(dialog); }, Qt::QueuedConnection);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal()) {
+            // Once the dialog is shown: answered now, it would be hidden before its loop runs.
+            const auto answerShown = [this, dialog] { answer(dialog); };
+            QMetaObject::invokeMethod(dialog, answerShown, Qt::QueuedConnection);
+        }
         return false;
     }
 
