@@ -13,7 +13,7 @@ running in its session).
 It waits up to SECONDS (default 30) for the application of process PID to show a window, one
 named TITLE with --window, and prints the application's tree. Each node is
 {"role", "name", "states", "labelled_by", "label_for", "children"}: the role as AT-SPI names it
-("push button", "text"), the accessible name, the names of its states ("focusable", "checked",
+("button", "text"), the accessible name, the names of its states ("focusable", "checked",
 "showing"), the nodes that it is labelled by and those that it is the label of, each as
 {"role", "name"}.
 
@@ -37,6 +37,17 @@ except (ImportError, ValueError) as error:
     sys.exit(2)
 
 
+# Later at-spi2 releases (Debian 13's, not Debian 12's) call the push button's role button:
+# the tree is printed with the newer names, whichever release reads it.
+NEWER_ROLE_NAMES = {"push button": "button"}
+
+
+def role(accessible):
+    """The role's name, as the newer at-spi2 releases give it."""
+    name = accessible.get_role_name()
+    return NEWER_ROLE_NAMES.get(name, name)
+
+
 def node(accessible):
     """One node of the tree and, below it, its children."""
     related = {Atspi.RelationType.LABELLED_BY: [], Atspi.RelationType.LABEL_FOR: []}
@@ -45,14 +56,14 @@ def node(accessible):
         if targets is not None:
             for i in range(relation.get_n_targets()):
                 target = relation.get_target(i)
-                targets.append({"role": target.get_role_name(), "name": target.get_name()})
+                targets.append({"role": role(target), "name": target.get_name()})
     children = []
     for i in range(accessible.get_child_count()):
         child = accessible.get_child_at_index(i)
         if child is not None:
             children.append(node(child))
     return {
-        "role": accessible.get_role_name(),
+        "role": role(accessible),
         "name": accessible.get_name(),
         "states": sorted(state.value_nick for state in accessible.get_state_set().get_states()),
         "labelled_by": related[Atspi.RelationType.LABELLED_BY],

@@ -28,7 +28,7 @@ GERMAN = pathlib.Path(os.environ["TOLLVANE_WIDGETS_LIBRARY"]).parent / "translat
 GERMAN_SOURCE = ROOT / "translations" / "TollvaneWidgets_de.ts"
 
 # The roles of what a person can type into, choose or press.
-INPUT_ROLES = {"text", "password text", "list", "tree", "tree table", "table", "push button", "toggle button",
+INPUT_ROLES = {"text", "password text", "list", "tree", "tree table", "table", "button", "toggle button",
                "check box", "radio button", "combo box", "spin button", "slider"}
 
 
@@ -110,8 +110,8 @@ DIALOGS = {
         ("label", "Available assays"),
         ("text", "Search available assays"),
         ("list", "Available assays"),
-        ("push button", "Select all"),
-        ("push button", "Clear"),
+        ("button", "Select all"),
+        ("button", "Clear"),
         ("panel", "Details:"),
         ("label", "Display name:"),
         ("text", "Display name"),
@@ -123,7 +123,7 @@ DIALOGS = {
         ("panel", "Aggregation"),
         ("radio button", "Arithmetic mean"),
         ("radio button", "Geometric mean"),
-    ], ["False"], [("push button", "OK"), ("push button", "Cancel")]),
+    ], ["False"], [("button", "OK"), ("button", "Cancel")]),
     "selection": Dialog("TollvaneSelection", """
         import TollvaneWidgets
         dialog = TollvaneWidgets.TollvaneSelection()
@@ -135,7 +135,7 @@ DIALOGS = {
         ("panel", "Aggregation"),
         ("radio button", "Compound"),
         ("radio button", "Batch"),
-    ], ["False"], [("push button", "OK"), ("push button", "Cancel")]),
+    ], ["False"], [("button", "OK"), ("button", "Cancel")]),
     # A message of 40 characters or more is shown without dots, so the label reads the same on
     # every tick.
     "progress": Dialog("ProgressDialog", """
@@ -148,7 +148,7 @@ DIALOGS = {
             dialog.tick()
             time.sleep(0.02)
         print(dialog.cancelled())
-    """, "Query Progress", [], ["True"], [("push button", "Cancel")]),
+    """, "Query Progress", [], ["True"], [("button", "Cancel")]),
 }
 
 
