@@ -7,9 +7,10 @@ from TollvaneWidgets import ProgressDialog
 
 
 def test_modal_property_signatures():
-    # pybind11 names a property accessor's self "arg0", unlike a method's.
-    assert ProgressDialog.modal.fget.__doc__ == "(arg0: TollvaneWidgets.ProgressDialog) -> bool\n"
-    assert ProgressDialog.modal.fset.__doc__ == "(arg0: TollvaneWidgets.ProgressDialog, arg1: bool) -> None\n"
+    # pybind11 names a property accessor's self "arg0", unlike a method's; the accessors carry the
+    # property's name, which a TypeError of theirs names.
+    assert ProgressDialog.modal.fget.__doc__ == "modal(arg0: TollvaneWidgets.ProgressDialog) -> bool\n"
+    assert ProgressDialog.modal.fset.__doc__ == "modal(arg0: TollvaneWidgets.ProgressDialog, arg1: bool) -> None\n"
 
 
 def test_new_dialog_is_not_cancelled_nor_modal():
