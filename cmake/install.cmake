@@ -1,36 +1,37 @@
-# cmake --install BUILD [--prefix P]: the module where Python finds it, its stubs, the dialogs'
-# public headers and a package config for C++ users of the exported classes.
+# cmake --install BUILD [--prefix P], in two components:
+#   Python       the module and its stub package in TOLLVANE_INSTALL_PYTHONDIR, the dialogs'
+#                library in TOLLVANE_INSTALL_LIBDIR (all that the wheel holds)
+#   Development  the dialogs' public headers, as <TollvaneWidgets/...>, the library's link name
+#                and a package config for C++ programs: find_package(TollvaneWidgets) and
+#                TollvaneWidgets::TollvaneWidgets
 include(CMakePackageConfigHelpers)
 
-# The interpreter's platlib, relative to the prefix (lib/python3.13/site-packages in a virtual
-# environment or pyenv's Python).
-execute_process(COMMAND "${Python_EXECUTABLE}" -c
-                "import os, sysconfig; print(os.path.normpath(sysconfig.get_path('platlib', vars={'base': '.', 'platbase': '.'})))"
-                OUTPUT_VARIABLE default_python_dir OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
-set(TOLLVANE_INSTALL_PYTHONDIR "${default_python_dir}" CACHE PATH
-    "Where the module, TollvaneWidgets.pyi and py.typed are installed (relative: under the prefix)")
+install(TARGETS TollvaneWidgets
+    LIBRARY DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}" COMPONENT Python
+    RUNTIME DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}" COMPONENT Python)
+# A stub-only package (PEP 561): what mypy, pyright and stubtest look for beside a single-file
+# extension module.
+install(FILES TollvaneWidgets.pyi RENAME __init__.pyi
+    DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}/TollvaneWidgets-stubs" COMPONENT Python)
 
-install(TARGETS TollvaneWidgets EXPORT TollvaneWidgetsTargets
-    LIBRARY DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}"
-    RUNTIME DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}")
-
-file(WRITE "${PROJECT_BINARY_DIR}/py.typed" "")
-install(FILES TollvaneWidgets.pyi "${PROJECT_BINARY_DIR}/py.typed" DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}")
+install(TARGETS TollvaneWidgetsDialogs EXPORT TollvaneWidgetsTargets
+    LIBRARY DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Python NAMELINK_COMPONENT Development
+    RUNTIME DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Python)
 
 install(FILES
     dialogs/progress_dialog.h
     dialogs/tollvane_display.h
     dialogs/tollvane_selection.h
-    "${PROJECT_BINARY_DIR}/dialogs/tollvane_dialogs_export.h"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/TollvaneWidgets/dialogs")
+    "${PROJECT_BINARY_DIR}/include/TollvaneWidgets/tollvane_dialogs_export.h"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/TollvaneWidgets" COMPONENT Development)
 
 set(config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/TollvaneWidgets")
-install(EXPORT TollvaneWidgetsTargets NAMESPACE TollvaneWidgets:: DESTINATION "${config_dir}")
+install(EXPORT TollvaneWidgetsTargets NAMESPACE TollvaneWidgets:: DESTINATION "${config_dir}"
+    COMPONENT Development)
 configure_package_config_file(cmake/TollvaneWidgetsConfig.cmake.in
     "${PROJECT_BINARY_DIR}/TollvaneWidgetsConfig.cmake" INSTALL_DESTINATION "${config_dir}")
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/TollvaneWidgetsConfigVersion.cmake"
     COMPATIBILITY SameMajorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/TollvaneWidgetsConfig.cmake"
               "${PROJECT_BINARY_DIR}/TollvaneWidgetsConfigVersion.cmake"
-        DESTINATION "${config_dir}")
+        DESTINATION "${config_dir}" COMPONENT Development)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/tollvane_dialogs_export.h"
+#include <TollvaneWidgets/tollvane_dialogs_export.h>
 
 #include <QAbstractProxyModel>
 #include <QList>

@@ -1,5 +1,7 @@
-"""The three dialogs with type annotations throughout, as an editor with the stubs
-(TollvaneWidgets.pyi) checks them: `mypy --strict examples/typed_example.py`.
+"""The three dialogs with type annotations throughout, as an editor with the stubs checks them:
+after `pip install .` of a clone (which installs the stub package TollvaneWidgets-stubs),
+`mypy --strict typed_example.py` anywhere; in the clone, `MYPYPATH=. mypy --strict
+examples/typed_example.py` against the committed TollvaneWidgets.pyi.
 
 Run it with build/tollvane-host examples/typed_example.py
 """

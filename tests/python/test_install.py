@@ -1,9 +1,10 @@
 """cmake --install of the build into a temporary prefix, and the installed copy in use: imported by a
-plain python3.13 and by the host from sys.path, and linked by a C++ program through the package
-config."""
+plain python3.13 and by the host from sys.path, and linked by a C++ program (tests/consumer)
+through the package config."""
 
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import sysconfig
@@ -12,6 +13,7 @@ import textwrap
 import pytest
 
 BUILD = pathlib.Path(os.environ["TOLLVANE_WIDGETS_LIBRARY"]).resolve().parent
+CONSUMER = pathlib.Path(__file__).resolve().parents[1] / "consumer"
 PLATLIB = pathlib.Path("lib", f"python{sys.version_info.major}.{sys.version_info.minor}", "site-packages")
 EXTENSION = "TollvaneWidgets" + sysconfig.get_config_var("EXT_SUFFIX")
 
@@ -31,23 +33,41 @@ def prefix(tmp_path_factory):
     return prefix
 
 
-def test_installs_module_stubs_headers_and_package_config(prefix):
+def test_installs_module_stubs_library_headers_and_package_config(prefix):
     installed = {str(path.relative_to(prefix)) for path in prefix.rglob("*") if path.is_file()}
     # The imported target's location for the build type, whatever it is.
     per_build_type = {p for p in installed if p.startswith("lib/cmake/TollvaneWidgets/TollvaneWidgetsTargets-")}
     assert len(per_build_type) == 1
     assert installed - per_build_type == {
         str(PLATLIB / EXTENSION),
-        str(PLATLIB / "TollvaneWidgets.pyi"),
-        str(PLATLIB / "py.typed"),
-        "include/TollvaneWidgets/dialogs/progress_dialog.h",
-        "include/TollvaneWidgets/dialogs/tollvane_display.h",
-        "include/TollvaneWidgets/dialogs/tollvane_selection.h",
-        "include/TollvaneWidgets/dialogs/tollvane_dialogs_export.h",
+        str(PLATLIB / "TollvaneWidgets-stubs" / "__init__.pyi"),
+        "lib/libTollvaneWidgetsDialogs.so.1",
+        "lib/libTollvaneWidgetsDialogs.so",
+        "include/TollvaneWidgets/progress_dialog.h",
+        "include/TollvaneWidgets/tollvane_display.h",
+        "include/TollvaneWidgets/tollvane_selection.h",
+        "include/TollvaneWidgets/tollvane_dialogs_export.h",
         "lib/cmake/TollvaneWidgets/TollvaneWidgetsConfig.cmake",
         "lib/cmake/TollvaneWidgets/TollvaneWidgetsConfigVersion.cmake",
         "lib/cmake/TollvaneWidgets/TollvaneWidgetsTargets.cmake",
     }
+    assert (prefix / "lib/libTollvaneWidgetsDialogs.so").readlink() == pathlib.Path("libTollvaneWidgetsDialogs.so.1")
+
+
+def dynamic_section(path):
+    """The NEEDED libraries and the RUNPATH (or RPATH) entries of a library's dynamic section."""
+    listing = subprocess.run(["readelf", "--dynamic", str(path)], check=True, capture_output=True, text=True,
+                             timeout=60).stdout
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", listing)
+    paths = re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", listing)
+    return needed, [entry for found in paths for entry in found.split(":")]
+
+
+def test_installed_module_links_no_libpython_and_finds_the_dialogs_relative_to_itself(prefix):
+    needed, paths = dynamic_section(prefix / PLATLIB / EXTENSION)
+    assert not [library for library in needed if library.startswith("libpython")], needed
+    assert "libTollvaneWidgetsDialogs.so.1" in needed
+    assert paths == ["$ORIGIN/../.."]
 
 
 def test_plain_python_imports_installed_module(prefix, foreign_process_env):
@@ -86,39 +106,33 @@ def test_host_imports_installed_module_from_sys_path(prefix):
     assert result.stdout.splitlines() == [str(prefix / PLATLIB / EXTENSION), "compound"]
 
 
-def test_cpp_program_links_dialogs_through_package_config(prefix, tmp_path, foreign_process_env):
-    source = tmp_path / "source"
-    source.mkdir()
-    (source / "CMakeLists.txt").write_text(textwrap.dedent("""
-        cmake_minimum_required(VERSION 3.25)
-        project(consumer LANGUAGES CXX)
-        find_package(TollvaneWidgets 1.0 REQUIRED)
-        add_executable(consumer main.cpp)
-        target_link_libraries(consumer PRIVATE TollvaneWidgets::TollvaneWidgets)
-        """))
-    (source / "main.cpp").write_text(textwrap.dedent("""
-        #include "dialogs/progress_dialog.h"
-        #include <QApplication>
-        #include <cstdio>
-        int main(int argc, char **argv)
-        {
-            QApplication app(argc, argv);
-            ProgressDialog dialog;
-            dialog.reject();
-            std::puts(dialog.cancelled() ? "cancelled" : "running");
-        }
-        """))
-    binary = tmp_path / "build"
+LOCALES = {
+    "an English session": ("en_US.UTF-8", ["Query Progress: shown", "Select Tollvane Libraries: shown",
+                                           "Tollvane Data: shown"]),
+    "a German session, translated from the library's own resource": (
+        "de_DE.UTF-8", ["Abfragefortschritt: shown", "Tollvane-Bibliotheken auswählen: shown",
+                        "Tollvane-Daten: shown"]),
+}
+
+
+@pytest.fixture(scope="module")
+def consumer(prefix, tmp_path_factory):
+    binary = tmp_path_factory.mktemp("consumer")
     cmake = cache_value("CMAKE_COMMAND")
     for command in (
-        [cmake, "-S", str(source), "-B", str(binary), "-G", "Ninja", f"-DCMAKE_PREFIX_PATH={prefix}",
+        [cmake, "-S", str(CONSUMER), "-B", str(binary), "-G", "Ninja", f"-DCMAKE_PREFIX_PATH={prefix}",
          f"-DCMAKE_MAKE_PROGRAM={cache_value('CMAKE_MAKE_PROGRAM')}",
          f"-DCMAKE_CXX_COMPILER={cache_value('CMAKE_CXX_COMPILER')}"],
         [cmake, "--build", str(binary)],
     ):
-        result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        result = subprocess.run(command, capture_output=True, text=True, timeout=300)
         assert result.returncode == 0, result.stdout + result.stderr
-    result = subprocess.run([str(binary / "consumer")], env=foreign_process_env,
-                            capture_output=True, text=True, timeout=60)
+    return binary / "consumer"
+
+
+@pytest.mark.parametrize("locale, lines", LOCALES.values(), ids=LOCALES.keys())
+def test_cpp_program_shows_each_dialog_of_the_installed_library(consumer, locale, lines, foreign_process_env):
+    env = dict(foreign_process_env, LANG=locale, LC_ALL=locale)
+    result = subprocess.run([str(consumer)], env=env, capture_output=True, text=True, timeout=60)
     assert result.returncode == 0, result.stderr
-    assert result.stdout == "cancelled\n"
+    assert result.stdout.splitlines() == lines

@@ -312,20 +312,38 @@ def test_delete_writes_nothing_when_sys_stdout_is_none(name, monkeypatch):
     assert dialog.delete() is None
 
 
-# What the library's dynamic symbol table may hold (demangled): Python's entry point, the dialog
-# classes and the binding layer's functions, and nothing of the standard library or Qt.
-EXPORTED = re.compile(r"PyInit_TollvaneWidgets"
-                      r"|(ProgressDialog|TollvaneDisplay|TollvaneSelection)::.*"
-                      r"|(vtable|typeinfo|typeinfo name) for (ProgressDialog|TollvaneDisplay|TollvaneSelection)"
-                      r"|.*\bmorvath::python_wrapper::.*")
+# What the dynamic symbol tables may hold (demangled): the module's, Python's entry point and the
+# binding layer's functions; the dialogs' library's, the dialog classes; neither anything of the
+# standard library, Qt or pybind11.
+EXPORTED = {
+    "the module": (re.compile(r"PyInit_TollvaneWidgets|.*\bmorvath::python_wrapper::.*"),
+                   ["PyInit_TollvaneWidgets", "morvath::python_wrapper::onGuiThread()"]),
+    "the dialogs' library": (
+        re.compile(r"(ProgressDialog|TollvaneDisplay|TollvaneSelection)::.*"
+                   r"|(vtable|typeinfo|typeinfo name) for (ProgressDialog|TollvaneDisplay|TollvaneSelection)"),
+        ["ProgressDialog::tick()", "vtable for TollvaneSelection", "typeinfo for TollvaneDisplay",
+         "ProgressDialog::staticMetaObject"]),
+}
+DIALOGS_LIBRARY = str(pathlib.Path(LIBRARY).resolve().parent / "libTollvaneWidgetsDialogs.so.1")
 
 
-def test_library_exports_only_the_entry_point_the_dialog_classes_and_the_binding_layer():
-    listing = subprocess.run(["nm", "--dynamic", "--defined-only", "--demangle", LIBRARY],
+@pytest.mark.parametrize("library", EXPORTED, ids=EXPORTED.keys())
+def test_libraries_export_only_their_own_interface(library):
+    path = LIBRARY if library == "the module" else DIALOGS_LIBRARY
+    listing = subprocess.run(["nm", "--dynamic", "--defined-only", "--demangle", path],
                              check=True, capture_output=True, text=True, timeout=60).stdout
     symbols = [line.split(" ", 2)[2] for line in listing.splitlines()]
-    assert [symbol for symbol in symbols if not EXPORTED.fullmatch(symbol)] == []
-    for expected in ("PyInit_TollvaneWidgets", "ProgressDialog::tick()", "vtable for TollvaneSelection",
-                     "typeinfo for TollvaneDisplay", "ProgressDialog::staticMetaObject"):
-        assert expected in symbols
-    assert any("morvath::python_wrapper::returnAsStdString<" in symbol for symbol in symbols)
+    allowed, expected = EXPORTED[library]
+    assert [symbol for symbol in symbols if not allowed.fullmatch(symbol)] == []
+    for symbol in expected:
+        assert symbol in symbols
+    if library == "the module":
+        assert any("morvath::python_wrapper::returnAsStdString<" in symbol for symbol in symbols)
+
+
+def test_module_leaves_libpython_to_the_interpreter_that_loads_it():
+    listing = subprocess.run(["readelf", "--dynamic", LIBRARY], check=True, capture_output=True, text=True,
+                             timeout=60).stdout
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", listing)
+    assert "libTollvaneWidgetsDialogs.so.1" in needed
+    assert not [library for library in needed if library.startswith("libpython")], needed
