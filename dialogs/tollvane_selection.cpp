@@ -42,7 +42,18 @@ TollvaneSelection::~TollvaneSelection()
 
 bool TollvaneSelection::run()
 {
-    return exec() == QDialog::Accepted;
+    const bool accepted = exec() == QDialog::Accepted;
+    // A modal loop ended by anything but done() (QCoreApplication::exit, for one) leaves the
+    // window up; later loops may then return at once, so it would stay up for good. exec() has
+    // already taken the window's modality back by then, and a window hidden without it stays
+    // in Qt's list of modal windows (blocking every other window, and dangling once deleted):
+    // it is hidden as the modal window it still is to Qt.
+    if (isVisible()) {
+        setAttribute(Qt::WA_ShowModal, true);
+        hide();
+        setAttribute(Qt::WA_ShowModal, false);
+    }
+    return accepted;
 }
 
 void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)

@@ -539,6 +539,27 @@ TEST_F(TollvaneSelectionTest, dialogIsDeletedWithItsWidgets)
     EXPECT_TRUE(tree.isNull());
 }
 
+TEST_F(TollvaneSelectionTest, runLeavesTheDialogHiddenWhenTheApplicationEndsItsLoop)
+{
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(offer({{"G", {"x"}}}));
+    toggle(itemAt(treeOf(dialog), "G/x"));
+    QTimer::singleShot(0, &dialog, [] { QCoreApplication::exit(0); });
+    EXPECT_FALSE(dialog.run());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // After an exit, Qt returns from every loop at once until the application's own loop runs
+    // again; the rejection only keeps this run from waiting should it not.
+    QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+    EXPECT_FALSE(dialog.run());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(dialog.selectedItems(), QStringList{QStringLiteral("x")});
+    // The application's loop clears the exit for the tests that follow in this process.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 namespace {
 
 // The selection behaviour written out plainly, as a reference: every change re-runs the
