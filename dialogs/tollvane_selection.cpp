@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 
+#include <optional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Library items carry this under Qt::UserRole; group items carry nothing there.
@@ -19,6 +24,130 @@ bool isLibrary(const QTreeWidgetItem *item, int column)
     return marker.typeId() == QMetaType::QString && marker.toString() == LibraryMarker;
 }
 
+// checkState() converts the stored int to the enum through the meta-type registry, a lookup
+// under a lock on every call; the counts read the int as it is.
+bool isChecked(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+// The types of the items setAvailableItems makes, which tell them from a script's own items.
+enum ItemType { LibraryItemType = QTreeWidgetItem::UserType + 1, GroupItemType };
+
+// QTreeWidgetItem::setData reads the item (its parent link) after it has notified, so an item
+// that a slot deletes from within that notification (a script clearing the tree from
+// itemChanged) would be read after it was freed, and a refill may have reused its memory by
+// then. The dialog's own items therefore keep their memory until every setData of theirs has
+// returned (or setAvailableItems' insertion of one, which Qt may read the same way): their
+// destructors have run, and the links they leave are null or lead to items kept the same way.
+class DeferredFree
+{
+public:
+    DeferredFree() { ++s_depth; }
+    DeferredFree(const DeferredFree &) = delete;
+    DeferredFree &operator=(const DeferredFree &) = delete;
+    ~DeferredFree()
+    {
+        if (--s_depth == 0) {
+            for (void *memory : std::exchange(s_pending, {}))
+                ::operator delete(memory);
+        }
+    }
+    static void free(void *memory)
+    {
+        if (s_depth > 0)
+            s_pending.push_back(memory);
+        else
+            ::operator delete(memory);
+    }
+
+private:
+    static inline int s_depth = 0;
+    static inline std::vector<void *> s_pending;
+};
+
+// An item the dialog made, with what it last added to the counts: whether it was counted as a
+// checked child of its group, and whether as a library.
+class CountedItem : public QTreeWidgetItem
+{
+public:
+    CountedItem(QTreeWidgetItem *parent, const QString &text, int type)
+        : QTreeWidgetItem(parent, QStringList(text), type)
+    {
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        const DeferredFree scope;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    static void operator delete(void *memory) { DeferredFree::free(memory); }
+
+    bool countedChecked = false;
+    bool countedLibrary = false;
+};
+
+// A group the dialog made, with how many of its children are counted checked, and how many of
+// those are libraries.
+class GroupItem : public CountedItem
+{
+public:
+    explicit GroupItem(const QString &name)
+        : CountedItem(nullptr, name, GroupItemType)
+    {
+    }
+
+    int checkedChildren = 0;
+    int checkedLibraries = 0;
+    // A slot checked or unchecked the group while the dialog was busy: its libraries follow
+    // once the dialog's call ends.
+    bool checkPending = false;
+};
+
+// The dialog's own items. A script may give its own items the same type numbers, so the exact
+// class decides (typeid compares two pointers; a dynamic_cast would cost a tenth of a group
+// check); the type spares even that for a script's items.
+CountedItem *asCounted(QTreeWidgetItem *item)
+{
+    if (!item || (item->type() != LibraryItemType && item->type() != GroupItemType))
+        return nullptr;
+    const std::type_info &type = typeid(*item);
+    return type == typeid(CountedItem) || type == typeid(GroupItem) ? static_cast<CountedItem *>(item) : nullptr;
+}
+
+GroupItem *asGroup(QTreeWidgetItem *item)
+{
+    return item && item->type() == GroupItemType && typeid(*item) == typeid(GroupItem) ? static_cast<GroupItem *>(item)
+                                                                                       : nullptr;
+}
+
+// The item of a row of the tree's model, by public calls only: its row under its parent's item.
+QTreeWidgetItem *itemAt(QTreeWidget *tree, const QModelIndex &index)
+{
+    if (!index.isValid())
+        return nullptr;
+    QTreeWidgetItem *parent = itemAt(tree, index.parent());
+    return parent ? parent->child(index.row()) : tree->topLevelItem(index.row());
+}
+
+// The state that `group`'s children give it: checked when all of them are, unchecked when none
+// is, partly checked otherwise; none for an item without children.
+std::optional<Qt::CheckState> stateOfChildren(QTreeWidgetItem *group)
+{
+    const int children = group->childCount();
+    if (children == 0)
+        return std::nullopt;
+    int checked = 0;
+    if (const GroupItem *counted = asGroup(group)) {
+        checked = counted->checkedChildren;
+    } else {
+        for (int i = 0; i < children; ++i)
+            checked += isChecked(group->child(i)) ? 1 : 0;
+    }
+    return checked == children ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+}
+
 } // namespace
 
 TollvaneSelection::TollvaneSelection(QWidget *parent)
@@ -26,23 +155,50 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     , ui(new Ui_TollvaneSelection)
     , m_updating(false)
     , m_checkedLibraries(0)
-    , m_propagatingGroup(nullptr)
+    , m_removals(0)
+    , m_ownChange(nullptr)
+    , m_ownChecked(false)
+    , m_enteringGroup(nullptr)
+    , m_recount(false)
+    , m_groupsStale(false)
 {
     ui->setupUi(this);
     // A name wider than the tree is cut off; its tooltip shows it whole.
     ui->treeWidget->setItemDelegate(new NameToolTipDelegate(ui->treeWidget));
     enableOKButton();
     connect(ui->treeWidget, &QTreeWidget::itemChanged, this, &TollvaneSelection::listSelectionChanged);
+    // Made before any script can connect to the model, so that the counts follow a removal or
+    // an insertion before any slot of a script sees it.
+    QAbstractItemModel *model = ui->treeWidget->model();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TollvaneSelection::rowsAboutToBeRemoved);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TollvaneSelection::rowsRemoved);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TollvaneSelection::rowsInserted);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TollvaneSelection::modelAboutToBeReset);
+    connect(model, &QAbstractItemModel::modelReset, this, &TollvaneSelection::modelReset);
 }
 
 TollvaneSelection::~TollvaneSelection()
 {
+    // The tree and its model outlive this part of the dialog: the model's last reset, when
+    // QWidget's destructor deletes the tree, must not reach the dialog's counts.
+    disconnect(ui->treeWidget->model(), nullptr, this, nullptr);
     delete ui;
 }
 
 bool TollvaneSelection::run()
 {
-    return exec() == QDialog::Accepted;
+    const bool accepted = exec() == QDialog::Accepted;
+    // A modal loop ended by anything but done() (QCoreApplication::exit, for one) leaves the
+    // window up; later loops may then return at once, so it would stay up for good. exec() has
+    // already taken the window's modality back by then, and a window hidden without it stays
+    // in Qt's list of modal windows (blocking every other window, and dangling once deleted):
+    // it is hidden as the modal window it still is to Qt.
+    if (isVisible()) {
+        setAttribute(Qt::WA_ShowModal, true);
+        hide();
+        setAttribute(Qt::WA_ShowModal, false);
+    }
+    return accepted;
 }
 
 void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
@@ -51,17 +207,33 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
     // Run once per new item, listSelectionChanged would walk the group each time (quadratic in
     // the group's size) and leave exactly this behind: every new item unchecked, every existing
     // item as it was, and the count of checked libraries unchanged.
+    QTreeWidget *tree = ui->treeWidget;
+    const unsigned removals = m_removals;
     for (auto entry = available_items.constBegin(); entry != available_items.constEnd(); ++entry) {
-        auto *group = new QTreeWidgetItem(QStringList(entry.key()));
+        auto *group = new GroupItem(entry.key());
         const QVariantList libraries = entry.value().toList();
         for (const QVariant &library : libraries) {
-            auto *item = new QTreeWidgetItem(group, QStringList(library.toString()));
+            auto *item = new CountedItem(group, library.toString(), LibraryItemType);
             item->setCheckState(0, Qt::Unchecked);
             item->setData(0, Qt::UserRole, QString(LibraryMarker));
+            item->countedLibrary = true;
         }
         group->setCheckState(0, Qt::Unchecked);
-        ui->treeWidget->addTopLevelItem(group);
-        ui->treeWidget->expandItem(group);
+        m_enteringGroup = group;
+        {
+            // A slot on the rows' notification may delete the group; Qt may still read it
+            // afterwards (addTopLevelItem does, and so does any insertion into a sorted tree).
+            const DeferredFree scope;
+            tree->addTopLevelItems({group});
+        }
+        m_enteringGroup = nullptr;
+        // A slot on the model's rowsInserted may have cleared the tree: the group may be gone,
+        // and what the slot did is the last word.
+        if (m_removals != removals)
+            return;
+        tree->expandItem(group);
+        if (m_removals != removals)
+            return;
     }
 }
 
@@ -82,54 +254,35 @@ QString TollvaneSelection::aggregationMode() const
 
 void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
 {
-    // The libraries of a group that is being checked or unchecked are counted together once
-    // the group's loop has set them all.
-    if (m_propagatingGroup && item->parent() == m_propagatingGroup)
+    // The first notification of the item the dialog is setting is the dialog's own; anything
+    // else that arrives meanwhile is a slot's doing.
+    const bool own = item == m_ownChange;
+    if (own)
+        m_ownChange = nullptr;
+    // Counted before the guard: a change that arrives during the dialog's own loops, its own or
+    // a slot's, is counted all the same.
+    const bool changed = countChange(item, own);
+    if (m_updating) {
+        if (changed && !own) {
+            m_groupsStale = true;
+            if (GroupItem *group = asGroup(item); group && !isLibrary(item, column))
+                group->checkPending = true;
+        }
         return;
-    const bool library = isLibrary(item, column);
-    // Every change of a library item that arrives here flips its two-state check box (the
-    // user's click; new libraries enter the tree unchecked without a notification, and a
-    // group's loop counts its own), so the new state alone tells how the counts move. Counted
-    // before the guard, as any change arriving during the propagation below must be.
-    if (library) {
-        const int change = item->checkState(0) == Qt::Checked ? 1 : -1;
-        m_checkedLibraries += change;
-        m_checkedInGroup[item->parent()] += change;
     }
-
-    if (m_updating)
-        return;
     m_updating = true;
 
     // A group's new state goes to each of its libraries; a library's change sets its group from
-    // the group's count of checked libraries.
-    if (!library) {
-        // Each library's change makes the tree locate the library's row to repaint it; with rows
-        // of their own heights that is a walk down from the top row, so a group would cost the
-        // square of its size. Uniform heights make locating a row constant-time and leave the
-        // notifications as they are; they are wrong for names that wrap to two lines, so they
-        // last only while the loop runs (the tree keeps no height measured under them), and the
-        // rows they placed wrongly are covered by repainting the whole visible tree once.
-        QTreeWidget *tree = ui->treeWidget;
-        const bool uniform = tree->uniformRowHeights();
-        tree->setUniformRowHeights(true);
-        const Qt::CheckState state = item->checkState(0);
-        m_propagatingGroup = item;
-        for (int i = 0; i < item->childCount(); ++i)
-            item->child(i)->setCheckState(0, state);
-        m_propagatingGroup = nullptr;
-        tree->setUniformRowHeights(uniform);
-        tree->viewport()->update();
-        const int checked = state == Qt::Checked ? item->childCount() : 0;
-        m_checkedLibraries += checked - m_checkedInGroup.value(item);
-        m_checkedInGroup.insert(item, checked);
-    } else {
-        QTreeWidgetItem *group = item->parent();
-        const int checked = m_checkedInGroup.value(group);
-        group->setCheckState(0, checked == group->childCount() ? Qt::Checked
-                                : checked == 0                 ? Qt::Unchecked
-                                                               : Qt::PartiallyChecked);
-    }
+    // the group's count of checked libraries. So does the change of a script's child without
+    // the marker: a group shows the state of all its children.
+    const bool library = isLibrary(item, column);
+    QTreeWidgetItem *group = item->parent();
+    const unsigned removals = m_removals;
+    if (!library)
+        checkLibrariesOf(item);
+    if (group && (library || changed) && m_removals == removals)
+        showStateOf(group);
+    settle();
 
     enableOKButton();
     m_updating = false;
@@ -138,4 +291,265 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
 void TollvaneSelection::enableOKButton()
 {
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_checkedLibraries > 0);
+}
+
+bool TollvaneSelection::countChange(QTreeWidgetItem *item, bool own)
+{
+    QTreeWidgetItem *parent = item->parent();
+    CountedItem *counted = asCounted(item);
+    if (!counted) {
+        // A script's own item: how it was counted before is not known, so its group (or, for
+        // an item outside the dialog's groups, the tree) is counted again; inside an outer call
+        // once, when it ends.
+        GroupItem *group = asGroup(parent);
+        if (m_updating || !group)
+            m_recount = true;
+        else
+            recountGroup(group);
+        return true;
+    }
+    // A library of a group being checked is told its state rather than asked: asking costs as
+    // much as all the counting. (An item with children may compute its state from theirs.)
+    const bool checked = own && item->childCount() == 0 ? m_ownChecked : isChecked(item);
+    bool library = counted->countedLibrary;
+    if (checked == counted->countedChecked) {
+        // Not a check: a tooltip, a colour, a font or a text, or the marker itself. (A check
+        // and a change of the marker each notify on their own.)
+        library = isLibrary(item, 0);
+        if (library == counted->countedLibrary)
+            return false;
+    }
+    const int checkedChange = int(checked) - int(counted->countedChecked);
+    const int libraryChange = int(checked && library) - int(counted->countedChecked && counted->countedLibrary);
+    counted->countedChecked = checked;
+    counted->countedLibrary = library;
+    m_checkedLibraries += libraryChange;
+    if (GroupItem *group = asGroup(parent)) {
+        group->checkedChildren += checkedChange;
+        group->checkedLibraries += libraryChange;
+    }
+    return true;
+}
+
+void TollvaneSelection::recountAll()
+{
+    m_checkedLibraries = 0;
+    // In pre-order each group comes before its children, so its counts start again first.
+    for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        if (GroupItem *group = asGroup(item))
+            group->checkedChildren = group->checkedLibraries = 0;
+        const bool checked = isChecked(item);
+        const bool library = isLibrary(item, 0);
+        if (CountedItem *counted = asCounted(item)) {
+            counted->countedChecked = checked;
+            counted->countedLibrary = library;
+        }
+        m_checkedLibraries += int(checked && library);
+        if (GroupItem *group = asGroup(item->parent())) {
+            group->checkedChildren += int(checked);
+            group->checkedLibraries += int(checked && library);
+        }
+    }
+    m_recount = false;
+}
+
+void TollvaneSelection::recountGroup(QTreeWidgetItem *item)
+{
+    GroupItem *group = asGroup(item);
+    int checkedChildren = 0;
+    int checkedLibraries = 0;
+    for (int i = 0; i < group->childCount(); ++i) {
+        QTreeWidgetItem *child = group->child(i);
+        const bool checked = isChecked(child);
+        const bool library = isLibrary(child, 0);
+        if (CountedItem *counted = asCounted(child)) {
+            counted->countedChecked = checked;
+            counted->countedLibrary = library;
+        }
+        checkedChildren += int(checked);
+        checkedLibraries += int(checked && library);
+    }
+    m_checkedLibraries += checkedLibraries - group->checkedLibraries;
+    group->checkedChildren = checkedChildren;
+    group->checkedLibraries = checkedLibraries;
+}
+
+void TollvaneSelection::countSubtree(QTreeWidgetItem *item, QTreeWidgetItem *parent, int sign)
+{
+    // Read through QTreeWidgetItem's own calls only: an item that is being deleted announces its
+    // removal from its base destructor, when it is no longer one of the dialog's own classes.
+    // Every change of an item in the tree is counted as it is notified, so its state now is the
+    // state it was counted with.
+    if (GroupItem *group = asGroup(parent)) {
+        const bool checked = isChecked(item);
+        group->checkedChildren += sign * int(checked);
+        group->checkedLibraries += sign * int(checked && isLibrary(item, 0));
+    }
+    std::vector<QTreeWidgetItem *> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem *each = pending.back();
+        pending.pop_back();
+        const bool checked = isChecked(each);
+        const bool library = isLibrary(each, 0);
+        m_checkedLibraries += sign * int(checked && library);
+        if (sign > 0) {
+            // Entering the tree: whatever happened to it outside was not notified.
+            if (GroupItem *group = asGroup(each))
+                group->checkedChildren = group->checkedLibraries = 0;
+            if (CountedItem *counted = asCounted(each)) {
+                counted->countedChecked = checked;
+                counted->countedLibrary = library;
+            }
+            if (GroupItem *group = asGroup(each->parent()); group && each != item) {
+                group->checkedChildren += int(checked);
+                group->checkedLibraries += int(checked && library);
+            }
+        }
+        for (int i = 0; i < each->childCount(); ++i)
+            pending.push_back(each->child(i));
+    }
+}
+
+void TollvaneSelection::checkLibrariesOf(QTreeWidgetItem *group)
+{
+    // A group that already shows what its libraries are changed only in looks (a tooltip, a
+    // colour, a font, a text): there is nothing to pass on.
+    const Qt::CheckState state = group->checkState(0);
+    const std::optional<Qt::CheckState> shown = stateOfChildren(group);
+    if (!shown || *shown == state)
+        return;
+    // Each library's change makes the tree locate the library's row to repaint it; with rows
+    // of their own heights that is a walk down from the top row, so a group would cost the
+    // square of its size. Uniform heights make locating a row constant-time and leave the
+    // notifications as they are; they are wrong for names that wrap to two lines, so they
+    // last only while the loop runs (the tree keeps no height measured under them), and the
+    // rows they placed wrongly are covered by repainting the whole visible tree once.
+    QTreeWidget *tree = ui->treeWidget;
+    const bool uniform = tree->uniformRowHeights();
+    tree->setUniformRowHeights(true);
+    const unsigned removals = m_removals;
+    for (int i = 0; i < group->childCount(); ++i) {
+        setOwnCheckState(group->child(i), state);
+        // A slot removed rows or cleared the tree: `group` may be gone. What the slot did
+        // stands, and settle() shows every group's state from the counts.
+        if (m_removals != removals)
+            break;
+    }
+    tree->setUniformRowHeights(uniform);
+    tree->viewport()->update();
+}
+
+void TollvaneSelection::showStateOf(QTreeWidgetItem *group)
+{
+    if (const std::optional<Qt::CheckState> state = stateOfChildren(group))
+        setOwnCheckState(group, *state);
+    else if (group->checkState(0) == Qt::PartiallyChecked)
+        setOwnCheckState(group, Qt::Unchecked); // a script took its last children away
+}
+
+void TollvaneSelection::setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state)
+{
+    m_ownChange = item;
+    m_ownChecked = state == Qt::Checked;
+    item->setCheckState(0, state);
+    // Unchanged, the state notifies nothing.
+    m_ownChange = nullptr;
+}
+
+void TollvaneSelection::settle()
+{
+    while (m_recount || m_groupsStale) {
+        if (m_recount)
+            recountAll();
+        m_groupsStale = false;
+        QTreeWidget *tree = ui->treeWidget;
+        const unsigned removals = m_removals;
+        for (int i = 0; i < tree->topLevelItemCount() && m_removals == removals; ++i) {
+            QTreeWidgetItem *item = tree->topLevelItem(i);
+            if (GroupItem *group = asGroup(item); group && group->checkPending) {
+                group->checkPending = false;
+                checkLibrariesOf(group);
+                if (m_removals != removals)
+                    break;
+            }
+            showStateOf(item);
+        }
+        if (m_removals != removals)
+            m_groupsStale = true;
+    }
+}
+
+void TollvaneSelection::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    ++m_removals;
+    if (m_recount)
+        return;
+    QTreeWidget *tree = ui->treeWidget;
+    QTreeWidgetItem *parentItem = itemAt(tree, parent);
+    for (int row = first; row <= last; ++row) {
+        QTreeWidgetItem *item = parentItem ? parentItem->child(row) : tree->topLevelItem(row);
+        if (item)
+            countSubtree(item, parentItem, -1);
+    }
+}
+
+void TollvaneSelection::rowsRemoved(const QModelIndex &parent, int, int)
+{
+    afterRowsChanged(parent, 0, -1);
+}
+
+void TollvaneSelection::rowsInserted(const QModelIndex &parent, int first, int last)
+{
+    QTreeWidget *tree = ui->treeWidget;
+    QTreeWidgetItem *parentItem = itemAt(tree, parent);
+    if (!parentItem && first == last && m_enteringGroup && tree->topLevelItem(first) == m_enteringGroup) {
+        // setAvailableItems' new group: unchecked, with unchecked libraries, counted as such.
+        m_enteringGroup = nullptr;
+        return;
+    }
+    if (!m_recount) {
+        for (int row = first; row <= last; ++row) {
+            QTreeWidgetItem *item = parentItem ? parentItem->child(row) : tree->topLevelItem(row);
+            if (item)
+                countSubtree(item, parentItem, +1);
+        }
+    }
+    afterRowsChanged(parent, first, last);
+}
+
+void TollvaneSelection::modelAboutToBeReset()
+{
+    ++m_removals;
+}
+
+void TollvaneSelection::modelReset()
+{
+    m_recount = true;
+    afterRowsChanged(QModelIndex(), 0, -1);
+}
+
+void TollvaneSelection::afterRowsChanged(const QModelIndex &parent, int first, int last)
+{
+    if (m_updating) {
+        m_groupsStale = true;
+        return;
+    }
+    m_updating = true;
+    QTreeWidget *tree = ui->treeWidget;
+    const unsigned removals = m_removals;
+    // The rows' parent and the rows themselves (a script's new group with libraries checked).
+    if (QTreeWidgetItem *parentItem = itemAt(tree, parent))
+        showStateOf(parentItem);
+    for (int row = first; row <= last && m_removals == removals; ++row) {
+        QTreeWidgetItem *parentItem = itemAt(tree, parent);
+        QTreeWidgetItem *item = parentItem ? parentItem->child(row) : tree->topLevelItem(row);
+        if (item)
+            showStateOf(item);
+    }
+    if (m_removals != removals)
+        m_groupsStale = true;
+    settle();
+    enableOKButton();
+    m_updating = false;
 }

@@ -8,12 +8,21 @@
 //   c  a click on Compound   b  a click on Batch
 //   z  the window resized (two bytes)   h  hidden   w  shown   i  the event loop runs once
 //   o  OK   x  Cancel   X  Escape
+// and a script's own, on the tree and its model as PyQt6 reaches them with findChild:
+//   S  a slot armed on the tree's itemChanged: fired once, from inside whatever the dialog
+//      does next, it clears the tree, refills it or appends to it (a byte picks which, then
+//      the bytes of a generated map)
+//   t  a cosmetic change of an item (a byte picks it, a byte the change: a tooltip, a colour,
+//      a font or a new name)
+//   p  a library of the script's own (a plain item with the marker, checked or not) added to
+//      a group (bytes: group, name, state)   r  an item deleted (a byte picks it)
 // An input may start with "L" and a byte choosing the C, German or French locale.
 // The dialog starts shown; user actions on a hidden dialog do nothing. After every action the
-// tree must hold exactly the groups and libraries of the fills so far, in order; each group with
-// libraries must be checked when all of them are, unchecked when none is and partly checked
-// otherwise; OK must be enabled exactly while a library is checked (and a click on it close the
-// dialog exactly then); selectedItems() must list the checked libraries in tree order;
+// tree must hold exactly the groups and libraries of the fills and the script's changes so
+// far, in order; each group with libraries must be checked when all of them are, unchecked when
+// none is and partly checked otherwise (and one without never partly checked); OK must be
+// enabled exactly while a library is checked (and a click on it close the dialog exactly then);
+// selectedItems() must list the checked libraries in tree order;
 // aggregationMode() must name the checked button.
 #include "dialogs/tollvane_selection.h"
 #include "fuzz/fuzz_session.h"
@@ -21,7 +30,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeView>
+#include <QTreeWidget>
 
 #include <utility>
 #include <vector>
@@ -74,10 +83,13 @@ QVariantMap generatedItems(SessionProgram &program)
     return items;
 }
 
+// What the script's armed slot does to the tree.
+enum ScriptSlot { ClearTree, RefillTree, AppendToTree };
+
 struct Dialog
 {
     TollvaneSelection dialog;
-    QTreeView *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeWidget"));
+    QTreeWidget *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
     QAbstractItemModel *model = tree->model();
     QPushButton *ok = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
     QPushButton *cancel =
@@ -86,12 +98,40 @@ struct Dialog
     QRadioButton *batch = dialog.findChild<QRadioButton *>(QStringLiteral("rbBatch"));
     // Every group filled so far, in order, with its libraries.
     std::vector<Group> expected;
+    QMetaObject::Connection script;
 
     void setAvailableItems(const QVariantMap &items)
     {
         for (auto entry = items.constBegin(); entry != items.constEnd(); ++entry)
             expected.emplace_back(entry.key(), entry.value().toStringList());
         dialog.setAvailableItems(items);
+    }
+
+    // Connected after the dialog's own slot, as a script's always is.
+    void arm(ScriptSlot slot, const QVariantMap &items)
+    {
+        QObject::disconnect(script);
+        script = QObject::connect(tree, &QTreeWidget::itemChanged, &dialog, [this, slot, items] {
+            QObject::disconnect(script);
+            if (slot != AppendToTree) {
+                tree->clear();
+                expected.clear();
+            }
+            if (slot != ClearTree)
+                setAvailableItems(items);
+        });
+    }
+
+    // The group and library rows of an index (library -1 for a group).
+    static std::pair<int, int> rowsOf(const QModelIndex &index)
+    {
+        return index.parent().isValid() ? std::pair(index.parent().row(), index.row()) : std::pair(index.row(), -1);
+    }
+
+    QTreeWidgetItem *itemAt(const QModelIndex &index) const
+    {
+        const auto [group, library] = rowsOf(index);
+        return library < 0 ? tree->topLevelItem(group) : tree->topLevelItem(group)->child(library);
     }
 
     // Every item in tree order: each group, then its libraries.
@@ -157,6 +197,68 @@ QModelIndex itemOf(const Dialog &d, SessionProgram &program)
     return all.empty() ? QModelIndex() : all[b % all.size()];
 }
 
+// A script's cosmetic change of `item`: a tooltip, a colour, a font or a new name.
+void changeLooks(Dialog &d, const QModelIndex &item, SessionProgram &program)
+{
+    const int change = program.below(4);
+    const QString name = QString::fromUtf8(Names[program.byte() % 16]);
+    switch (change) {
+    case 0:
+        d.model->setData(item, name, Qt::ToolTipRole);
+        break;
+    case 1:
+        d.model->setData(item, QBrush(QColor::fromRgb(program.byte() * 0x10101u)), Qt::ForegroundRole);
+        break;
+    case 2: {
+        QFont font = d.tree->font();
+        font.setBold(program.byte() % 2 == 0);
+        font.setItalic(true);
+        d.model->setData(item, font, Qt::FontRole);
+        break;
+    }
+    default: {
+        // Renamed in the expectation first: a slot the renaming fires may change the tree.
+        const auto [group, library] = Dialog::rowsOf(item);
+        if (library < 0)
+            d.expected[std::size_t(group)].first = name;
+        else
+            d.expected[std::size_t(group)].second[library] = name;
+        d.model->setData(item, name, Qt::DisplayRole);
+        break;
+    }
+    }
+}
+
+// A library of the script's own, a plain item with the marker, added to a group.
+void addScriptsLibrary(Dialog &d, SessionProgram &program)
+{
+    const uint8_t groupByte = program.byte();
+    const QString name = QString::fromUtf8(Names[program.byte() % 16]);
+    const bool checked = program.byte() % 2 == 0;
+    if (d.expected.empty())
+        return;
+    const std::size_t group = groupByte % d.expected.size();
+    auto *library = new QTreeWidgetItem(QStringList(name));
+    library->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    library->setData(0, Qt::UserRole, QStringLiteral("Library"));
+    d.expected[group].second.append(name);
+    d.tree->topLevelItem(int(group))->addChild(library);
+}
+
+void deleteItem(Dialog &d, SessionProgram &program)
+{
+    const QModelIndex item = itemOf(d, program);
+    if (!item.isValid())
+        return;
+    const auto [group, library] = Dialog::rowsOf(item);
+    QTreeWidgetItem *doomed = d.itemAt(item);
+    if (library < 0)
+        d.expected.erase(d.expected.begin() + group);
+    else
+        d.expected[std::size_t(group)].second.removeAt(library);
+    delete doomed;
+}
+
 void click(QAbstractButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
@@ -164,7 +266,7 @@ void click(QAbstractButton *button)
 
 void run(Dialog &d, SessionProgram &program)
 {
-    const int action = program.action("FkmldncbzhwioxX");
+    const int action = program.action("FkmldncbzhwioxXStpr");
     const bool shown = d.dialog.isVisible();
     switch (action) {
     case 0:
@@ -220,9 +322,26 @@ void run(Dialog &d, SessionProgram &program)
         if (shown)
             click(d.cancel);
         break;
-    default:
+    case 14:
         if (shown)
             pressKey(&d.dialog, Qt::Key_Escape);
+        break;
+    case 15: {
+        const auto slot = ScriptSlot(program.below(3));
+        d.arm(slot, generatedItems(program));
+        break;
+    }
+    case 16: {
+        const QModelIndex item = itemOf(d, program);
+        if (item.isValid())
+            changeLooks(d, item, program);
+        break;
+    }
+    case 17:
+        addScriptsLibrary(d, program);
+        break;
+    default:
+        deleteItem(d, program);
         break;
     }
 }
