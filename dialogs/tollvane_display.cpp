@@ -21,6 +21,7 @@
 #include <QStandardItemModel>
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -120,6 +121,9 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
     // label, would keep the dialog from being made narrower again.
     ui->assayNameLabel->setMinimumWidth(1);
+    // A display name of any length is kept whole: QLineEdit's default maximum of 32,767
+    // characters would cut a longer alias of the document at its first save.
+    ui->lineEditDisplayName->setMaxLength(std::numeric_limits<int>::max());
 
     ui->lineEditUncertainty->setValidator(new UncertaintyValidator(ui->lineEditUncertainty));
 
@@ -464,8 +468,7 @@ void TollvaneDisplay::selectOnCheck(QStandardItem *item)
 TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap &settings) const
 {
     EditorValues values;
-    // As the line edit keeps it: setText cuts a text at the field's maximum length.
-    values.alias = settings.value(AliasKey).toString().left(ui->lineEditDisplayName->maxLength());
+    values.alias = settings.value(AliasKey).toString();
     // C-locale %g: six significant digits, trailing zeros dropped.
     const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();
     quint32 bits;

@@ -2,6 +2,9 @@
 
 #include "tollvane_display_testing.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <optional>
 
 using namespace display_testing;
@@ -328,6 +331,38 @@ INSTANTIATE_TEST_SUITE_P(
         UncertaintyCase{"lonePointIsStoredAsZero", "0.25", ".", "0.25", "0", "0"},
         UncertaintyCase{"minusSignCannotBeTyped", "0.25", "-2.5", "0.25", "2.5", "2.5"}),
     [](const ::testing::TestParamInfo<UncertaintyCase> &info) { return std::string(info.param.name); });
+
+// A display name is kept whole, however long: a line edit takes 32,767 characters by default.
+class DisplayLongAlias : public DisplayTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DisplayLongAlias, aliasComesBackWholeAfterOk)
+{
+    const QString alias = QString(GetParam() - 3, QLatin1Char('x')) + QStringLiteral("\u00e9nd");
+    ASSERT_EQ(alias.size(), GetParam());
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(
+        QJsonDocument(QJsonObject{{QStringLiteral("A"), QJsonObject{{QStringLiteral("alias"), alias}}},
+                                  {QStringLiteral("B"), QJsonObject{}}})
+            .toJson());
+    EXPECT_EQ(displayName(dialog)->text(), alias);
+    clickOk(dialog);
+    const QByteArray written = dialog.displayData();
+    EXPECT_EQ(
+        QJsonDocument::fromJson(written).object().value(QStringLiteral("A")).toObject().value(QStringLiteral("alias")),
+        QJsonValue(alias));
+    selectRow(dialog, QStringLiteral("B"));
+    selectRow(dialog, QStringLiteral("A"));
+    EXPECT_EQ(displayName(dialog)->text(), alias) << "shown whole again";
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DisplayLongAlias, ::testing::Values(32768, 40000, 200000),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "of" + std::to_string(info.param) + "Characters";
+                         });
 
 struct FactorCase
 {

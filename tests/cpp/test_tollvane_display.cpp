@@ -632,8 +632,8 @@ TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
 }
 
 // Select all saves each assay it makes current as checking the boxes one by one does, values that
-// the editor's fields change on the way included: an alias past the line edit's maximum length,
-// and an uncertainty that the field shows with six significant digits.
+// the editor's fields change on the way included: an alias longer than a line edit takes by
+// default, and an uncertainty that the field shows with six significant digits.
 TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
 {
     const QByteArray document = "{\"A\": {}, \"B\": {\"selected\": false, \"alias\": \"" + QByteArray(40000, 'x') +
@@ -652,7 +652,7 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
     EXPECT_EQ(selectAll.displayData(), oneByOne.displayData());
     EXPECT_EQ(editorState(selectAll), editorState(oneByOne));
     EXPECT_EQ(displayName(selectAll)->text(), displayName(oneByOne)->text());
-    EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(32767, 'x') + "\""));
+    EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(40000, 'x') + "\""));
 }
 
 // Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
