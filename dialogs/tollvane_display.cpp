@@ -51,7 +51,8 @@ QString assayNameOf(const QModelIndex &index)
 
 // The uncertainty field's validator. The field's text is stored through QString::toFloat, which
 // reads the C locale only, so the field takes exactly what that reads, in every user locale: no
-// group separators, a point as the decimal point, and only numbers a float can hold.
+// group separators, a point as the decimal point, and only numbers a float can hold. In a locale
+// whose decimal point is a comma (German, French), a comma typed is taken as the point.
 class UncertaintyValidator : public QDoubleValidator
 {
 public:
@@ -66,9 +67,12 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        // Where a comma is the decimal point, people type one; the C locale has no other use for
-        // it, and dropping it would store 0,5 as 5. QLineEdit takes the changed text.
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        // Where a comma is the decimal point, people type one, and dropping it would store 0,5 as 5.
+        // Elsewhere (English) a comma separates groups of digits and is refused as every group
+        // separator is: 1,000 taken as 1 would be a thousandfold error. QLineEdit takes the
+        // changed text.
+        if (QLocale().decimalPoint() == QLatin1String(","))
+            input.replace(QLatin1Char(','), QLatin1Char('.'));
         const State state = QDoubleValidator::validate(input, pos);
         if (state == Invalid)
             return Invalid;

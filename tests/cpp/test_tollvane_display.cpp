@@ -656,8 +656,10 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
 }
 
 // Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
-// locale: the field shows what is stored, and what is stored is what the field shows. A comma is
-// a decimal point; a keystroke that would make a number no float holds is refused.
+// locale: the field shows what is stored, and what is stored is what the field shows. The point is
+// the decimal point everywhere, a comma only where the locale's decimal point is one; elsewhere it
+// groups digits and is refused, as every group separator is. A keystroke that would make a number
+// no float holds is refused.
 struct UncertaintyCase
 {
     const char *name;
@@ -705,14 +707,15 @@ TEST_P(DisplayUncertaintyTyping, fieldShowsAndStoresTheSameNumberInEveryLocale)
               writtenFloat(c.stored));
 }
 
+std::string typingCaseName(const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+}
+
+// The same in every locale.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayUncertaintyTyping,
     ::testing::Combine(::testing::Values(UncertaintyCase{"pointHalf", "0.5", "0.5", 0.5f},
-                                         UncertaintyCase{"commaHalf", "0,5", "0.5", 0.5f},
-                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1.5e-3", 1.5e-3f},
-                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1.5", 1.5f},
-                                         // The comma is the decimal point, so the later point is refused.
-                                         UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f},
                                          UncertaintyCase{"pastDoubleRange", "1e400", "1e4", 1e4f},
                                          UncertaintyCase{"pastFloatMaximum", "3.5e38", "3.5e3", 3.5e3f},
                                          UncertaintyCase{"belowFloatMinimum", "1e-50", "1e-5", 1e-5f},
@@ -721,11 +724,35 @@ INSTANTIATE_TEST_SUITE_P(
                                          UncertaintyCase{"lonePoint", ".", ".", 0.0f},
                                          UncertaintyCase{"minusRefused", "-2", "2", 2.0f},
                                          UncertaintyCase{"emptied", "", "", 0.0f},
-                                         UncertaintyCase{"pointThree", "0.3", "0.3", 0.3f}),
-                       ::testing::Values("de_DE", "fr_FR", "en_US")),
-    [](const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
-    });
+                                         UncertaintyCase{"pointThree", "0.3", "0.3", 0.3f},
+                                         // The point is the decimal point also where it groups digits.
+                                         UncertaintyCase{"pointBeforeThreeDigits", "1.000", "1.000", 1.0f},
+                                         UncertaintyCase{"spaceRefused", "12 500", "12500", 12500.0f}),
+                       ::testing::Values("C", "en_US", "de_DE", "fr_FR")),
+    typingCaseName);
+
+// Where the decimal point is a comma, a comma typed is shown and stored as the point.
+INSTANTIATE_TEST_SUITE_P(
+    CommaIsTheDecimalPoint, DisplayUncertaintyTyping,
+    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "0.5", 0.5f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1.5e-3", 1.5e-3f},
+                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1.5", 1.5f},
+                                         UncertaintyCase{"commaAfterFiveDigits", "12,500", "12.500", 12.5f},
+                                         // The comma is the decimal point, so the later point is refused.
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f}),
+                       ::testing::Values("de_DE", "fr_FR")),
+    typingCaseName);
+
+// Where a comma groups digits (and in the C locale), a comma typed is refused.
+INSTANTIATE_TEST_SUITE_P(
+    CommaGroupsDigits, DisplayUncertaintyTyping,
+    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "05", 5.0f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "15e-3", 15e-3f},
+                                         UncertaintyCase{"oneThousand", "1,000", "1000", 1000.0f},
+                                         UncertaintyCase{"twelveThousandFiveHundred", "12,500", "12500", 12500.0f},
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1000.5", 1000.5f}),
+                       ::testing::Values("C", "en_US")),
+    typingCaseName);
 
 // A window manager resizes the dialog whenever it likes; what the person typed stays.
 class DisplayResizeKeepsEdits : public DisplayTest, public ::testing::WithParamInterface<const char *>
