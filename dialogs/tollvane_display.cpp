@@ -185,7 +185,12 @@ TollvaneDisplay::~TollvaneDisplay()
 
 bool TollvaneDisplay::run()
 {
-    return exec() == QDialog::Accepted;
+    const bool accepted = exec() == QDialog::Accepted;
+    // exec() also returns when something else than closing the dialog ends its event loop
+    // (QCoreApplication::exit): the dialog is not left on screen after the run.
+    if (isVisible())
+        hide();
+    return accepted;
 }
 
 void TollvaneDisplay::setDisplayData(const QByteArray &display_data)

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -630,6 +631,65 @@ TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
               QStringLiteral("\"b\""));
     EXPECT_EQ(savedAssays(dialog), names({"Alpha", "Beta"}));
 }
+
+// However the modal loop of run() ends, the dialog is hidden when run() returns, and only OK
+// gives true. (QCoreApplication::exit() ends every event loop, the dialog's too.)
+struct RunEndCase
+{
+    const char *name;
+    std::function<void(TollvaneDisplay &)> end;
+    bool accepted;
+};
+
+void PrintTo(const RunEndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplayRunEnd : public DisplayTest, public ::testing::WithParamInterface<RunEndCase>
+{
+};
+
+// After QCoreApplication::exit(), every event loop returns at once until the application's own
+// loop has run, as a host's does: it runs once here, and ends at once.
+void runTheApplicationLoop()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+TEST_P(DisplayRunEnd, runReturnsWithTheDialogHiddenAndCanRunAgain)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    bool shownDuringRun = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownDuringRun = dialog.isVisible();
+        GetParam().end(dialog);
+    });
+    EXPECT_EQ(dialog.run(), GetParam().accepted);
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_FALSE(dialog.isVisible());
+
+    runTheApplicationLoop();
+    shownDuringRun = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownDuringRun = dialog.isVisible();
+        button(dialog, QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(dialog.run());
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DisplayRunEnd,
+    ::testing::Values(RunEndCase{"ok", [](TollvaneDisplay &d) { button(d, QDialogButtonBox::Ok)->click(); }, true},
+                      RunEndCase{"anotherResult", [](TollvaneDisplay &d) { d.done(2); }, false},
+                      RunEndCase{"applicationExit", [](TollvaneDisplay &) { QCoreApplication::exit(0); }, false},
+                      RunEndCase{"applicationExitWithACode", [](TollvaneDisplay &) { QCoreApplication::exit(1); },
+                                 false}),
+    [](const ::testing::TestParamInfo<RunEndCase> &info) { return std::string(info.param.name); });
 
 // Select all saves each assay it makes current as checking the boxes one by one does, values that
 // the editor's fields change on the way included: an alias longer than a line edit takes by
