@@ -20,6 +20,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -107,6 +108,14 @@ public:
         return QSize(0, NameToolTipDelegate::sizeHint(option, index).height());
     }
 };
+
+// Whether no float holds `value`, a document's uncertainty that converts to the float
+// `asFloat`: a number beyond a float's range converts to an infinity, and a non-zero one too near
+// 0 converts to 0.
+bool noFloatHolds(const QVariant &value, float asFloat)
+{
+    return std::isinf(asFloat) || (asFloat == 0 && value.toDouble() != 0);
+}
 
 } // namespace
 
@@ -392,13 +401,17 @@ void TollvaneDisplay::saveSettings(const EditorValues &editor)
     settings.insert(AliasKey, editor.alias);
     settings.insert(CountKey, editor.count);
     settings.insert(ValuesKey, editor.values);
-    UncertaintyMemo &memo = m_uncertaintyMemo;
-    if (!memo.hasText || memo.text != editor.uncertainty) {
-        memo.hasText = true;
-        memo.text = editor.uncertainty;
-        memo.valueOfText = editor.uncertainty.toFloat();
+    if (editor.documentUncertainty.isValid()) {
+        settings.insert(UncertaintyKey, editor.documentUncertainty);
+    } else {
+        UncertaintyMemo &memo = m_uncertaintyMemo;
+        if (!memo.hasText || memo.text != editor.uncertainty) {
+            memo.hasText = true;
+            memo.text = editor.uncertainty;
+            memo.valueOfText = editor.uncertainty.toFloat();
+        }
+        settings.insert(UncertaintyKey, memo.valueOfText);
     }
-    settings.insert(UncertaintyKey, memo.valueOfText);
     settings.insert(FactorKey, editor.geometric);
     m_savedSettings.insert(m_currentAssay, settings);
 }
@@ -479,7 +492,11 @@ TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap
     EditorValues values;
     values.alias = settings.value(AliasKey).toString();
     // C-locale %g: six significant digits, trailing zeros dropped.
-    const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();
+    const auto documentUncertainty = settings.constFind(UncertaintyKey);
+    const float uncertainty = documentUncertainty == settings.constEnd() ? 0.0f : documentUncertainty->toFloat();
+    // Shown as the float's text (inf, 0) and written back as the document has it, unless edited.
+    if (documentUncertainty != settings.constEnd() && noFloatHolds(*documentUncertainty, uncertainty))
+        values.documentUncertainty = *documentUncertainty;
     quint32 bits;
     std::memcpy(&bits, &uncertainty, sizeof bits);
     UncertaintyMemo &memo = m_uncertaintyMemo;
@@ -500,6 +517,9 @@ TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
     EditorValues values;
     values.alias = ui->lineEditDisplayName->text();
     values.uncertainty = ui->lineEditUncertainty->text();
+    // The text shown for a value that no float holds, left as it was: the document's value.
+    if (m_shownDocumentUncertainty.isValid() && values.uncertainty == m_shownUncertainty)
+        values.documentUncertainty = m_shownDocumentUncertainty;
     values.count = ui->cbDisplayCount->isChecked();
     values.values = ui->cbDisplayValues->isChecked();
     values.geometric = ui->rbgeometric->isChecked();
@@ -518,6 +538,8 @@ void TollvaneDisplay::showInEditor(const EditorValues &values)
     showAssayName();
     ui->lineEditDisplayName->setText(values.alias);
     ui->lineEditUncertainty->setText(values.uncertainty);
+    m_shownUncertainty = values.uncertainty;
+    m_shownDocumentUncertainty = values.documentUncertainty;
     ui->cbDisplayCount->setChecked(values.count);
     ui->cbDisplayValues->setChecked(values.values);
     // Only the chosen button is set; the pair's exclusivity clears the other.

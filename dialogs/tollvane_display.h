@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 class QHideEvent;
@@ -70,6 +71,9 @@ private:
     {
         QString alias;
         QString uncertainty;
+        // The document's own uncertainty where no float holds it (1e39, 1e-50): stored in place of
+        // the text's float while the text is the one shown for it. Invalid for every other value.
+        QVariant documentUncertainty;
         bool count = false;
         bool values = false;
         bool geometric = false;
@@ -128,4 +132,8 @@ private:
         float valueOfText = 0;
     };
     mutable UncertaintyMemo m_uncertaintyMemo;
+    // The text that showInEditor put into the uncertainty field, and the document's value that it
+    // stands for when no float holds that value (invalid otherwise).
+    QString m_shownUncertainty;
+    QVariant m_shownDocumentUncertainty;
 };

@@ -692,17 +692,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RunEndCase> &info) { return std::string(info.param.name); });
 
 // Select all saves each assay it makes current as checking the boxes one by one does, values that
-// the editor's fields change on the way included: an alias longer than a line edit takes by
-// default, and an uncertainty that the field shows with six significant digits.
+// the editor shows otherwise than the document has them included: an alias longer than a line
+// edit takes by default, an uncertainty that the field shows with six significant digits, and
+// uncertainties that no float holds, which are kept as the document has them.
 TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
 {
     const QByteArray document = "{\"A\": {}, \"B\": {\"selected\": false, \"alias\": \"" + QByteArray(40000, 'x') +
                                 "\", \"default_uncertainty\": 0.123456789, \"factor\": true},"
-                                " \"C\": {\"selected\": false, \"include_values\": true}}";
+                                " \"C\": {\"selected\": false, \"include_values\": true},"
+                                " \"D\": {\"selected\": false, \"default_uncertainty\": 1e39},"
+                                " \"E\": {\"selected\": false, \"default_uncertainty\": 1e-50}}";
     TollvaneDisplay oneByOne;
     oneByOne.setDisplayData(document);
-    setChecked(oneByOne, QStringLiteral("B"), true);
-    setChecked(oneByOne, QStringLiteral("C"), true);
+    for (const char *assay : {"B", "C", "D", "E"})
+        setChecked(oneByOne, QString::fromLatin1(assay), true);
 
     TollvaneDisplay selectAll;
     const ModelTesters testers(selectAll);
@@ -713,6 +716,12 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
     EXPECT_EQ(editorState(selectAll), editorState(oneByOne));
     EXPECT_EQ(displayName(selectAll)->text(), displayName(oneByOne)->text());
     EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(40000, 'x') + "\""));
+    button(selectAll, QDialogButtonBox::Ok)->click();
+    const QByteArray written = selectAll.displayData();
+    EXPECT_EQ(writtenValue(written, QStringLiteral("D"), QStringLiteral("default_uncertainty")),
+              QStringLiteral("1e+39"));
+    EXPECT_EQ(writtenValue(written, QStringLiteral("E"), QStringLiteral("default_uncertainty")),
+              QStringLiteral("1e-50"));
 }
 
 // Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
