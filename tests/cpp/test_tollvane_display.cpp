@@ -322,6 +322,244 @@ TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEdit
               QStringLiteral("\"typed\""));
 }
 
+namespace {
+
+// What a script hands the dialog from inside a slot: one assay that has a name of the first
+// document (whose saved settings must not come back), one with a key of its own, one unchecked.
+const QByteArray NewDocument = R"({
+  "Alpha": {"alias": "new alpha"},
+  "Eta": {"alias": "eta", "default_uncertainty": 0.5, "tag": 6},
+  "Omega": {"alias": "omega", "selected": false}
+})";
+
+// The first document, shown, with an edit standing in the editor of Alpha, the current assay.
+void prepare(TollvaneDisplay &dialog)
+{
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    typeInto(displayName(dialog), QStringLiteral("unsaved"));
+}
+
+void click(TollvaneDisplay &dialog, const char *name)
+{
+    child<QPushButton>(dialog, name)->click();
+}
+
+// What a person and the script see of the dialog.
+void expectSameDialog(const TollvaneDisplay &dialog, const TollvaneDisplay &expected)
+{
+    EXPECT_EQ(dialog.displayData(), expected.displayData());
+    EXPECT_EQ(listedAssays(dialog), listedAssays(expected));
+    EXPECT_EQ(checkedAssays(dialog), checkedAssays(expected));
+    EXPECT_EQ(selectedAssays(dialog), selectedAssays(expected));
+    EXPECT_EQ(editorState(dialog), editorState(expected));
+    EXPECT_EQ(listView(dialog)->currentIndex().data(Qt::UserRole),
+              listView(expected)->currentIndex().data(Qt::UserRole));
+    EXPECT_TRUE(listView(dialog)->updatesEnabled()) << "the list is painted again";
+}
+
+} // namespace
+
+// A script's slot on the list model's itemChanged runs inside Select all and Clear, once for each
+// box they change, and may refill or clear the dialog, or start Select all or Clear itself. The
+// loop touches no item that is gone (the AddressSanitizer build checks it), and the dialog ends
+// as the same calls, made one after another on their own, leave it: a refill leaves the new
+// document with its first row selected and shown and nothing of the loop in it; a loop the slot
+// starts goes on from where the running one is.
+struct ReentryCase
+{
+    const char *name;
+    const char *button;  // the button clicked
+    const char *firesOn; // the assay whose change sets the slot off
+    std::function<void(TollvaneDisplay &)> script;
+    // The same done without a loop: from the prepared dialog, the boxes that the loop changes
+    // before the slot runs, the script's calls, and the changes that the loop makes afterwards.
+    std::function<void(TollvaneDisplay &)> oneByOne;
+};
+
+void PrintTo(const ReentryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplayLoopReentry : public DisplayTest, public ::testing::WithParamInterface<ReentryCase>
+{
+};
+
+TEST_P(DisplayLoopReentry, slotOnItemChangedThatRefillsOrLoopsLeavesTheDialogAsTheCallsOneByOne)
+{
+    const ReentryCase &c = GetParam();
+    TollvaneDisplay expected;
+    prepare(expected);
+    c.oneByOne(expected);
+
+    TollvaneDisplay dialog;
+    // Only on the list: QAbstractItemModelTester, a later receiver of the item model's
+    // dataChanged than the slot, would read the index of an item that the refill deleted.
+    const QAbstractItemModelTester tester(listView(dialog)->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    prepare(dialog);
+    QObject script;
+    bool fired = false;
+    QObject::connect(model(dialog), &QStandardItemModel::itemChanged, &script, [&](QStandardItem *item) {
+        if (fired || item->data(Qt::UserRole).toString() != QString::fromLatin1(c.firesOn))
+            return;
+        fired = true;
+        c.script(dialog);
+    });
+    click(dialog, c.button);
+    ASSERT_TRUE(fired);
+    expectSameDialog(dialog, expected);
+
+    // Nothing of the loop is left behind: checking a box selects its assay, as it does outside one.
+    const QStringList listed = listedAssays(dialog);
+    if (listed.isEmpty())
+        return;
+    for (TollvaneDisplay *each : {&dialog, &expected}) {
+        setChecked(*each, listed.last(), false);
+        setChecked(*each, listed.last(), true);
+    }
+    EXPECT_EQ(selectedAssays(dialog), QStringList{listed.last()});
+    expectSameDialog(dialog, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayLoopReentry,
+    ::testing::Values(ReentryCase{"selectAllRefilledOnItsFirstNewlyChecked", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(NewDocument); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      d.setDisplayData(NewDocument);
+                                  }},
+                      ReentryCase{"selectAllRefilledOnItsLastNewlyChecked", "selectButton", "Gamma",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(NewDocument); },
+                                  [](TollvaneDisplay &d) {
+                                      for (const char *assay : {"Beta", "Delta", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), true);
+                                      d.setDisplayData(NewDocument);
+                                  }},
+                      ReentryCase{"selectAllRefilledThenTheScriptChecksANewAssay", "selectButton", "Delta",
+                                  [](TollvaneDisplay &d) {
+                                      d.setDisplayData(NewDocument);
+                                      setChecked(d, QStringLiteral("Omega"), true);
+                                  },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Delta"), true);
+                                      d.setDisplayData(NewDocument);
+                                      setChecked(d, QStringLiteral("Omega"), true);
+                                  }},
+                      // The editor keeps what it showed last: Delta, which the loop had made current.
+                      ReentryCase{"selectAllClearedByAnEmptyDocument", "selectButton", "Delta",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(QByteArray()); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Delta"), true);
+                                      d.setDisplayData(QByteArray());
+                                  }},
+                      ReentryCase{"clearRefilled", "clearButton", "Alpha",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(NewDocument); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Alpha"), false);
+                                      d.setDisplayData(NewDocument);
+                                  }},
+                      ReentryCase{"selectAllStartedAgainByTheScript", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { click(d, "selectButton"); },
+                                  [](TollvaneDisplay &d) { click(d, "selectButton"); }},
+                      ReentryCase{"clearStartedByTheScriptInSelectAll", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { click(d, "clearButton"); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      click(d, "clearButton");
+                                      for (const char *assay : {"Delta", "Epsilon", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), true);
+                                  }},
+                      ReentryCase{"selectAllStartedByTheScriptInClear", "clearButton", "Alpha",
+                                  [](TollvaneDisplay &d) { click(d, "selectButton"); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Alpha"), false);
+                                      click(d, "selectButton");
+                                      for (const char *assay : {"Beta", "Delta", "Epsilon", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), false);
+                                  }},
+                      // A slot's choice of row while Select all runs is followed like the loop's own.
+                      ReentryCase{"scriptSelectsARowInSelectAll", "selectButton", "Delta",
+                                  [](TollvaneDisplay &d) { selectRow(d, QStringLiteral("Epsilon")); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Delta"), true);
+                                      selectRow(d, QStringLiteral("Epsilon"));
+                                      setChecked(d, QStringLiteral("Gamma"), true);
+                                  }}),
+    [](const ::testing::TestParamInfo<ReentryCase> &info) { return std::string(info.param.name); });
+
+// A script's slot on a change of the search filter refills or clears the dialog while the search
+// field's change runs; the search then leaves the list as the new document made it.
+struct SearchReentryCase
+{
+    const char *name;
+    bool beforeTheRowsChange; // on layoutAboutToBeChanged rather than layoutChanged
+    QByteArray document;
+};
+
+void PrintTo(const SearchReentryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplaySearchReentry : public DisplayTest, public ::testing::WithParamInterface<SearchReentryCase>
+{
+};
+
+TEST_P(DisplaySearchReentry, slotOnTheFilterThatRefillsLeavesTheNewDocumentFiltered)
+{
+    const SearchReentryCase &c = GetParam();
+    // A current row that the search keeps, held across the filter's change (as the top row is).
+    const auto clickDelta = [](TollvaneDisplay &d) {
+        QListView *list = listView(d);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rowOf(d, QStringLiteral("Delta"))).center());
+        ASSERT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Delta"));
+    };
+    TollvaneDisplay expected;
+    prepare(expected);
+    clickDelta(expected);
+    search(expected)->setText(QStringLiteral("e"));
+    expected.setDisplayData(c.document);
+
+    TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
+    prepare(dialog);
+    clickDelta(dialog);
+    QObject script;
+    bool fired = false;
+    const auto refill = [&] {
+        if (std::exchange(fired, true))
+            return;
+        dialog.setDisplayData(c.document);
+    };
+    if (c.beforeTheRowsChange)
+        QObject::connect(proxy(dialog), &QAbstractItemModel::layoutAboutToBeChanged, &script, refill);
+    else
+        QObject::connect(proxy(dialog), &QAbstractItemModel::layoutChanged, &script, refill);
+    search(dialog)->setText(QStringLiteral("e"));
+    ASSERT_TRUE(fired);
+    expectSameDialog(dialog, expected);
+    search(dialog)->clear();
+    search(expected)->clear();
+    expectSameDialog(dialog, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchReentry,
+                         ::testing::Values(SearchReentryCase{"refilledAfterTheRowsChange", false, NewDocument},
+                                           SearchReentryCase{"refilledBeforeTheRowsChange", true, NewDocument},
+                                           SearchReentryCase{"clearedAfterTheRowsChange", false, QByteArray("{}")},
+                                           SearchReentryCase{"clearedBeforeTheRowsChange", true, QByteArray("{}")}),
+                         [](const ::testing::TestParamInfo<SearchReentryCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // Searching only hides rows: no save, no other current assay, no editor reload, no check change,
 // and nothing is ever newly selected by it.
 struct QuietSearchCase
