@@ -81,6 +81,7 @@ void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
 {
     if (source == m_source)
         return;
+    sourceChangesRows();
     beginResetModel();
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
         disconnect(connection);
@@ -113,6 +114,7 @@ void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
             // The base class then stands an empty model in for the source.
             connect(source, &QObject::destroyed, this,
                     [this] {
+                        sourceChangesRows();
                         beginResetModel();
                         m_source = nullptr;
                         m_columns = 0;
@@ -212,7 +214,13 @@ std::vector<int> SearchFilterProxyModel::acceptedSourceRows() const
 // persistent index of a row that stays points at that row and one of a row that went is invalid.
 void SearchFilterProxyModel::showRows(std::vector<int> rows)
 {
+    const unsigned changes = m_sourceChanges;
+    m_layoutChanging = true;
     Q_EMIT layoutAboutToBeChanged();
+    // A slot on the signal changed the source's rows (refilled it): following that ended this
+    // change first, and the rows shown are the source's new ones.
+    if (m_sourceChanges != changes)
+        return;
     const QModelIndexList before = persistentIndexList();
     std::vector<int> sourceRows;
     sourceRows.reserve(std::size_t(before.size()));
@@ -225,7 +233,20 @@ void SearchFilterProxyModel::showRows(std::vector<int> rows)
     for (qsizetype i = 0; i < before.size(); ++i)
         after.append(index(proxyRowOf(sourceRows[std::size_t(i)]), before[i].column()));
     changePersistentIndexList(before, after);
+    m_layoutChanging = false;
     Q_EMIT layoutChanged();
+}
+
+// A change of the source's rows while this model's own layout change is announced (from a slot
+// on layoutAboutToBeChanged) comes after that change, which ends with the rows unchanged: no
+// observer sees one change begin inside another.
+void SearchFilterProxyModel::sourceChangesRows()
+{
+    ++m_sourceChanges;
+    if (m_layoutChanging) {
+        m_layoutChanging = false;
+        Q_EMIT layoutChanged();
+    }
 }
 
 std::vector<int>::const_iterator SearchFilterProxyModel::lowerBound(int source_row) const
@@ -253,8 +274,13 @@ void SearchFilterProxyModel::indexRows()
 void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                                const QList<int> &roles)
 {
-    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid())
+    // The source's own receiver comes first (QStandardItemModel's, which reports itemChanged), and
+    // a slot on that may have cleared or refilled the source before the change reaches here: its
+    // indexes may then point into items that are gone. Only an index that is the source's own
+    // top-level index of its row and column now is read.
+    if (!isSourceTopLevel(topLeft) || (bottomRight != topLeft && !isSourceTopLevel(bottomRight)))
         return;
+    const unsigned changes = m_sourceChanges;
     const int first = topLeft.row();
     const int last = bottomRight.row();
     // One cell, the common case (a check box): its own index, if it is shown.
@@ -295,6 +321,9 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         m_rows.erase(m_rows.cbegin() + run->first, m_rows.cbegin() + run->second + 1);
         indexRows();
         endRemoveRows();
+        // A slot on the removal changed the source's rows: the rows shown are its new ones.
+        if (m_sourceChanges != changes)
+            return;
     }
     // The rows that come, in runs of those that land side by side: before the same shown row.
     for (std::size_t start = 0; start < come.size();) {
@@ -307,6 +336,8 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         m_rows.insert(at, come.cbegin() + std::ptrdiff_t(start), come.cbegin() + std::ptrdiff_t(end));
         indexRows();
         endInsertRows();
+        if (m_sourceChanges != changes)
+            return;
         start = end;
     }
     for (int row : stay)
@@ -317,8 +348,17 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
 void SearchFilterProxyModel::emitDataChanged(const std::vector<int> &proxyRows, int firstColumn, int lastColumn,
                                              const QList<int> &roles)
 {
-    forEachRun(proxyRows,
-               [&](int from, int to) { Q_EMIT dataChanged(index(from, firstColumn), index(to, lastColumn), roles); });
+    // Past a slot that changed the source's rows, the rows counted are no longer these.
+    const unsigned changes = m_sourceChanges;
+    forEachRun(proxyRows, [&](int from, int to) {
+        if (m_sourceChanges == changes)
+            Q_EMIT dataChanged(index(from, firstColumn), index(to, lastColumn), roles);
+    });
+}
+
+bool SearchFilterProxyModel::isSourceTopLevel(const QModelIndex &index) const
+{
+    return index.isValid() && m_source && index == m_source->index(index.row(), index.column());
 }
 
 void SearchFilterProxyModel::sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last)
@@ -337,6 +377,7 @@ void SearchFilterProxyModel::sourceHeaderDataChanged(Qt::Orientation orientation
 // land side by side, where the first of them sorts among the rows shown.
 void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
 {
+    sourceChangesRows();
     if (parent.isValid())
         return;
     const int count = last - first + 1;
@@ -361,6 +402,7 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
 // rows after them move up once the source has removed them.
 void SearchFilterProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
 {
+    sourceChangesRows();
     if (parent.isValid())
         return;
     const int from = int(lowerBound(first) - m_rows.cbegin());
@@ -375,6 +417,7 @@ void SearchFilterProxyModel::sourceRowsAboutToBeRemoved(const QModelIndex &paren
 
 void SearchFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int first, int last)
 {
+    sourceChangesRows();
     if (parent.isValid())
         return;
     const int count = last - first + 1;
@@ -385,6 +428,7 @@ void SearchFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int fi
 
 void SearchFilterProxyModel::sourceLayoutAboutToBeChanged()
 {
+    sourceChangesRows();
     Q_EMIT layoutAboutToBeChanged();
     m_layoutProxyIndexes = persistentIndexList();
     m_layoutSourceIndexes.clear();
@@ -408,6 +452,7 @@ void SearchFilterProxyModel::sourceLayoutChanged()
 
 void SearchFilterProxyModel::sourceAboutToBeReset()
 {
+    sourceChangesRows();
     beginResetModel();
 }
 

@@ -62,6 +62,8 @@ private:
     // Rebuilds m_proxyRows from m_rows: after every change of m_rows, before anyone can ask.
     void indexRows();
 
+    // Counts a change of the source's rows or columns; ends this model's own layout change first.
+    void sourceChangesRows();
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     void sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
@@ -74,6 +76,8 @@ private:
 
     // Emits dataChanged for the rows of proxyRows (ascending) in runs of consecutive rows.
     void emitDataChanged(const std::vector<int> &proxyRows, int firstColumn, int lastColumn, const QList<int> &roles);
+    // Whether `index` is the source's index of its row and column at the top level, as it is now.
+    bool isSourceTopLevel(const QModelIndex &index) const;
 
     bool matchesSearch(int source_row, const QModelIndex &source_parent) const;
     bool keyMatches(const QString &key) const;
@@ -93,4 +97,9 @@ private:
     QModelIndexList m_layoutProxyIndexes;
     QList<QPersistentModelIndex> m_layoutSourceIndexes;
     QList<QMetaObject::Connection> m_sourceConnections;
+    // Counts the changes of the source's rows and columns, so that a handler that emits a signal
+    // finds out whether a slot on it changed them.
+    unsigned m_sourceChanges = 0;
+    // Set while this model's own layout change (a new text) is announced and not yet made.
+    bool m_layoutChanging = false;
 };

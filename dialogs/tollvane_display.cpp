@@ -20,7 +20,9 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -50,7 +52,8 @@ QString assayNameOf(const QModelIndex &index)
 
 // The uncertainty field's validator. The field's text is stored through QString::toFloat, which
 // reads the C locale only, so the field takes exactly what that reads, in every user locale: no
-// group separators, a point as the decimal point, and only numbers a float can hold.
+// group separators, a point as the decimal point, and only numbers a float can hold. In a locale
+// whose decimal point is a comma (German, French), a comma typed is taken as the point.
 class UncertaintyValidator : public QDoubleValidator
 {
 public:
@@ -65,9 +68,12 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        // Where a comma is the decimal point, people type one; the C locale has no other use for
-        // it, and dropping it would store 0,5 as 5. QLineEdit takes the changed text.
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        // Where a comma is the decimal point, people type one, and dropping it would store 0,5 as 5.
+        // Elsewhere (English) a comma separates groups of digits and is refused as every group
+        // separator is: 1,000 taken as 1 would be a thousandfold error. QLineEdit takes the
+        // changed text.
+        if (QLocale().decimalPoint() == QLatin1String(","))
+            input.replace(QLatin1Char(','), QLatin1Char('.'));
         const State state = QDoubleValidator::validate(input, pos);
         if (state == Invalid)
             return Invalid;
@@ -103,6 +109,14 @@ public:
     }
 };
 
+// Whether no float holds `value`, a document's uncertainty that converts to the float
+// `asFloat`: a number beyond a float's range converts to an infinity, and a non-zero one too near
+// 0 converts to 0.
+bool noFloatHolds(const QVariant &value, float asFloat)
+{
+    return std::isinf(asFloat) || (asFloat == 0 && value.toDouble() != 0);
+}
+
 } // namespace
 
 TollvaneDisplay::TollvaneDisplay(QWidget *parent)
@@ -120,8 +134,24 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
     // label, would keep the dialog from being made narrower again.
     ui->assayNameLabel->setMinimumWidth(1);
+    // A display name of any length is kept whole: QLineEdit's default maximum of 32,767
+    // characters would cut a longer alias of the document at its first save.
+    ui->lineEditDisplayName->setMaxLength(std::numeric_limits<int>::max());
 
     ui->lineEditUncertainty->setValidator(new UncertaintyValidator(ui->lineEditUncertainty));
+
+    // Connected before the search filter's own connections, so that a loop over the rows ends
+    // (as far as it got, with the rows as it knew them) before anything follows the change.
+    const auto endLoops = [this] { endLoopsOverRows(); };
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, endLoops);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, endLoops);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, endLoops);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, this, endLoops);
+    connect(m_model, &QAbstractItemModel::columnsAboutToBeInserted, this, endLoops);
+    connect(m_model, &QAbstractItemModel::columnsAboutToBeRemoved, this, endLoops);
+    connect(m_model, &QAbstractItemModel::columnsAboutToBeMoved, this, endLoops);
+    // Also the change that QStandardItemModel::setItem makes when it replaces (deletes) an item.
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, endLoops);
 
     m_proxyModel->setSourceModel(m_model);
 
@@ -136,23 +166,29 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     connect(ui->lineEditSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
         QListView *list = ui->listView;
         QItemSelectionModel *selection = list->selectionModel();
-        const QModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
+        // Persistent, as a slot on the filter's changes may refill or clear the model meanwhile.
+        const QPersistentModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
         // Typing leaves the rows the person is looking at where they are: the row at the top
         // stays at the top while the search shows it, also when rows above it go or come back.
         const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
-        const QModelIndex top = m_proxyModel->mapToSource(shownTop);
-        m_filtering = true;
+        const int shownTopRow = shownTop.row();
+        const QPersistentModelIndex top = m_proxyModel->mapToSource(shownTop);
+        const bool wasFiltering = std::exchange(m_filtering, true);
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         m_proxyModel->setSearchText(text);
+        // A slot that refilled or cleared the model meanwhile has ended the change
+        // (endLoopsOverRows): the list, its selection and its current row are the new document's.
+        if (!m_filtering)
+            return;
         // A new current row makes the view scroll to it.
         const bool autoScroll = list->hasAutoScroll();
         list->setAutoScroll(false);
         selection->setCurrentIndex(m_proxyModel->mapFromSource(current), QItemSelectionModel::NoUpdate);
         list->setAutoScroll(autoScroll);
         const QModelIndex newTop = m_proxyModel->mapFromSource(top);
-        if (newTop.isValid() && newTop.row() != shownTop.row())
+        if (newTop.isValid() && newTop.row() != shownTopRow)
             list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
-        m_filtering = false;
+        m_filtering = wasFiltering;
     });
 
     // Every row is one line: a check box and a name in the list's font. With uniform sizes the
@@ -177,11 +213,19 @@ TollvaneDisplay::~TollvaneDisplay()
 
 bool TollvaneDisplay::run()
 {
-    return exec() == QDialog::Accepted;
+    const bool accepted = exec() == QDialog::Accepted;
+    // exec() also returns when something else than closing the dialog ends its event loop
+    // (QCoreApplication::exit): the dialog is not left on screen after the run.
+    if (isVisible())
+        hide();
+    return accepted;
 }
 
 void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 {
+    // Called from a slot that Select all or Clear set off, it ends that first, as far as it got:
+    // the editor shows what it showed then, and nothing of it reaches the new document.
+    endCheckingAll();
     // No assay is current before the model is cleared, so the selection handling that the
     // clearing may fire saves nothing.
     m_currentAssay = NoAssay;
@@ -356,8 +400,14 @@ void TollvaneDisplay::fitToScreen()
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
 {
-    if (m_filtering || m_checkingAll)
+    if (m_filtering)
         return;
+    // While Select all or Clear runs, the change (a slot's that it set off) is followed in what
+    // the loop hands over at its end; its own changes are followed already.
+    if (m_checkingAll) {
+        followSelection(selectedSourceRow());
+        return;
+    }
     saveDisplayData();
     const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
     if (rows.isEmpty())
@@ -368,7 +418,7 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
 
 void TollvaneDisplay::saveDisplayData()
 {
-    saveSettings(shownEditorValues());
+    saveSettings(currentEditorValues());
 }
 
 void TollvaneDisplay::saveSettings(const EditorValues &editor)
@@ -379,13 +429,17 @@ void TollvaneDisplay::saveSettings(const EditorValues &editor)
     settings.insert(AliasKey, editor.alias);
     settings.insert(CountKey, editor.count);
     settings.insert(ValuesKey, editor.values);
-    UncertaintyMemo &memo = m_uncertaintyMemo;
-    if (!memo.hasText || memo.text != editor.uncertainty) {
-        memo.hasText = true;
-        memo.text = editor.uncertainty;
-        memo.valueOfText = editor.uncertainty.toFloat();
+    if (editor.documentUncertainty.isValid()) {
+        settings.insert(UncertaintyKey, editor.documentUncertainty);
+    } else {
+        UncertaintyMemo &memo = m_uncertaintyMemo;
+        if (!memo.hasText || memo.text != editor.uncertainty) {
+            memo.hasText = true;
+            memo.text = editor.uncertainty;
+            memo.valueOfText = editor.uncertainty.toFloat();
+        }
+        settings.insert(UncertaintyKey, memo.valueOfText);
     }
-    settings.insert(UncertaintyKey, memo.valueOfText);
     settings.insert(FactorKey, editor.geometric);
     m_savedSettings.insert(m_currentAssay, settings);
 }
@@ -404,70 +458,121 @@ void TollvaneDisplay::selectAllSlot()
 // all selects each assay it checks, one after another, and each selection change saves the
 // editor into the assay shown until then and loads the next one. The loop runs that chain
 // itself rather than through the selection model: it keeps the row that would be selected and
-// the editor's values, saves and loads as each selection change would, and hands the selection
-// model and the editor's widgets only the outcome. The check changes and every notification of
-// them stay as they are; the list is repainted once afterwards.
+// the editor's values (in m_checkAll), saves and loads as each selection change would, and hands
+// the selection model and the editor's widgets only the outcome. The check changes and every
+// notification of them stay as they are; the list is repainted once afterwards.
+//
+// A slot on itemChanged (a script's) runs inside the loop. A change of selection that it makes is
+// followed in m_checkAll too, and a Select all or Clear that it starts goes on from there. One
+// that refills or clears the dialog changes the model's rows, which ends the loop before the
+// change (endLoopsOverRows): the loop touches no item after its change was reported.
 void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
 {
-    QItemSelectionModel *selection = ui->listView->selectionModel();
-    const QModelIndexList selectedRows = selection->selectedRows(0);
-    const int selectedBefore = selectedRows.isEmpty() ? -1 : m_proxyModel->mapToSource(selectedRows.first()).row();
-    int selected = selectedBefore;
-    EditorValues editor = shownEditorValues();
-    bool loaded = false;
+    const bool outermost = !m_checkingAll;
+    if (outermost) {
+        m_checkAll = CheckingAll();
+        m_checkAll.selectedRow = selectedSourceRow();
+        m_checkAll.listUpdates = ui->listView->updatesEnabled();
+        m_checkingAll = true;
+        // With its updates off, the list skips locating the rows of each change to repaint them;
+        // turning them on again repaints it whole.
+        ui->listView->setUpdatesEnabled(false);
+    }
     // Checking saves every assay it selects: room for them all at once.
     if (state == Qt::Checked)
         m_savedSettings.reserve(m_model->rowCount());
-
-    m_checkingAll = true;
-    // With its updates off, the list skips locating the rows of each change to repaint them;
-    // turning them on again repaints it whole.
-    ui->listView->setUpdatesEnabled(false);
     for (int row = 0; row < m_model->rowCount(); ++row) {
         QStandardItem *item = m_model->item(row, 0);
-        const bool checks = state == Qt::Checked && item->checkState() != Qt::Checked;
+        if (!item)
+            continue;
+        // The row that selectOnCheck, the first to hear of the change, would select: none while
+        // the search hides the assay. It is followed before the change is reported.
+        if (state == Qt::Checked && item->checkState() != Qt::Checked)
+            followSelection(m_proxyModel->mapFromSource(item->index()).isValid() ? row : -1);
+        m_checkAll.settingItem = item;
         item->setData(static_cast<int>(state), Qt::CheckStateRole);
-        if (!checks)
-            continue;
-        // The row that selectOnCheck would select: none while the search hides the assay.
-        const int target = m_proxyModel->mapFromSource(item->index()).isValid() ? row : -1;
-        if (target == selected)
-            continue;
-        selected = target;
-        // What selectionChangedSlot does for the change: an emptied selection only saves.
-        saveSettings(editor);
-        if (target < 0)
-            continue;
-        m_currentAssay = assayNameOf(item->index());
-        editor = editorValuesFor(settingsOf(m_currentAssay));
-        loaded = true;
+        if (!m_checkingAll)
+            return;
     }
-    if (selected != selectedBefore)
-        selection->select(selected < 0 ? QModelIndex() : m_proxyModel->mapFromSource(m_model->index(selected, 0)),
-                          QItemSelectionModel::ClearAndSelect);
-    if (loaded)
-        showInEditor(editor);
+    m_checkAll.settingItem = nullptr;
+    if (outermost)
+        endCheckingAll();
+}
+
+void TollvaneDisplay::followSelection(int sourceRow)
+{
+    if (sourceRow == m_checkAll.selectedRow)
+        return;
+    m_checkAll.selectedRow = sourceRow;
+    // What selectionChangedSlot does for the change: an emptied selection only saves.
+    if (m_checkAll.editorPending)
+        saveSettings(m_checkAll.editor);
+    else
+        saveSettings(shownEditorValues());
+    if (sourceRow < 0)
+        return;
+    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
+    m_checkAll.editor = editorValuesFor(settingsOf(m_currentAssay));
+    m_checkAll.editorPending = true;
+}
+
+void TollvaneDisplay::endCheckingAll()
+{
+    if (!m_checkingAll)
+        return;
+    const int selectedRow = m_checkAll.selectedRow;
+    const QModelIndex shown =
+        selectedRow < 0 ? QModelIndex() : m_proxyModel->mapFromSource(m_model->index(selectedRow, 0));
+    // (A slot's search may have hidden the row since.)
+    if (!shown.isValid())
+        m_checkAll.selectedRow = -1;
+    // m_checkingAll is still set: followSelection finds this change followed already.
+    if (selectedSourceRow() != m_checkAll.selectedRow)
+        ui->listView->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    if (m_checkAll.editorPending)
+        showInEditor(m_checkAll.editor);
     m_checkingAll = false;
-    ui->listView->setUpdatesEnabled(true);
+    m_checkAll.settingItem = nullptr;
+    ui->listView->setUpdatesEnabled(m_checkAll.listUpdates);
+}
+
+void TollvaneDisplay::endLoopsOverRows()
+{
+    endCheckingAll();
+    m_filtering = false;
+}
+
+int TollvaneDisplay::selectedSourceRow() const
+{
+    const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
+    return rows.isEmpty() ? -1 : m_proxyModel->mapToSource(rows.first()).row();
 }
 
 void TollvaneDisplay::selectOnCheck(QStandardItem *item)
 {
-    // Select all and Clear select as they go themselves.
-    if (m_checkingAll || item->checkState() != Qt::Checked)
+    // Select all and Clear follow their own changes themselves.
+    if ((m_checkingAll && item == m_checkAll.settingItem) || item->checkState() != Qt::Checked)
         return;
     // An assay the search hides maps to an invalid index: the command then only clears.
-    ui->listView->selectionModel()->select(m_proxyModel->mapFromSource(item->index()),
-                                           QItemSelectionModel::ClearAndSelect);
+    const QModelIndex row = m_proxyModel->mapFromSource(item->index());
+    // A slot that Select all or Clear set off changed another item: followed as they follow theirs.
+    if (m_checkingAll) {
+        followSelection(row.isValid() ? item->row() : -1);
+        return;
+    }
+    ui->listView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
 }
 
 TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap &settings) const
 {
     EditorValues values;
-    // As the line edit keeps it: setText cuts a text at the field's maximum length.
-    values.alias = settings.value(AliasKey).toString().left(ui->lineEditDisplayName->maxLength());
+    values.alias = settings.value(AliasKey).toString();
     // C-locale %g: six significant digits, trailing zeros dropped.
-    const float uncertainty = settings.value(UncertaintyKey, QString()).toFloat();
+    const auto documentUncertainty = settings.constFind(UncertaintyKey);
+    const float uncertainty = documentUncertainty == settings.constEnd() ? 0.0f : documentUncertainty->toFloat();
+    // Shown as the float's text (inf, 0) and written back as the document has it, unless edited.
+    if (documentUncertainty != settings.constEnd() && noFloatHolds(*documentUncertainty, uncertainty))
+        values.documentUncertainty = *documentUncertainty;
     quint32 bits;
     std::memcpy(&bits, &uncertainty, sizeof bits);
     UncertaintyMemo &memo = m_uncertaintyMemo;
@@ -488,10 +593,18 @@ TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
     EditorValues values;
     values.alias = ui->lineEditDisplayName->text();
     values.uncertainty = ui->lineEditUncertainty->text();
+    // The text shown for a value that no float holds, left as it was: the document's value.
+    if (m_shownDocumentUncertainty.isValid() && values.uncertainty == m_shownUncertainty)
+        values.documentUncertainty = m_shownDocumentUncertainty;
     values.count = ui->cbDisplayCount->isChecked();
     values.values = ui->cbDisplayValues->isChecked();
     values.geometric = ui->rbgeometric->isChecked();
     return values;
+}
+
+TollvaneDisplay::EditorValues TollvaneDisplay::currentEditorValues() const
+{
+    return m_checkingAll && m_checkAll.editorPending ? m_checkAll.editor : shownEditorValues();
 }
 
 void TollvaneDisplay::showAssayName()
@@ -506,6 +619,10 @@ void TollvaneDisplay::showInEditor(const EditorValues &values)
     showAssayName();
     ui->lineEditDisplayName->setText(values.alias);
     ui->lineEditUncertainty->setText(values.uncertainty);
+    m_shownUncertainty = values.uncertainty;
+    m_shownDocumentUncertainty = values.documentUncertainty;
+    // Whatever Select all or Clear had yet to show is replaced (a show while it runs).
+    m_checkAll.editorPending = false;
     ui->cbDisplayCount->setChecked(values.count);
     ui->cbDisplayValues->setChecked(values.values);
     // Only the chosen button is set; the pair's exclusivity clears the other.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 class QHideEvent;
@@ -63,6 +64,10 @@ private Q_SLOTS:
     void selectOnCheck(QStandardItem *);
 
 private:
+    // A change of the rows or columns of the model (a slot on itemChanged that refills or clears
+    // the dialog) ends Select all, Clear and the search filter's change if one of them is going
+    // over the rows: Select all and Clear as far as they got, before the change is made.
+    void endLoopsOverRows();
     // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
     void updateDisplay(const QVariantMap &settings);
     // What the details editor holds, field by field.
@@ -70,6 +75,9 @@ private:
     {
         QString alias;
         QString uncertainty;
+        // The document's own uncertainty where no float holds it (1e39, 1e-50): stored in place of
+        // the text's float while the text is the one shown for it. Invalid for every other value.
+        QVariant documentUncertainty;
         bool count = false;
         bool values = false;
         bool geometric = false;
@@ -77,10 +85,15 @@ private:
     // The values the editor shows once updateDisplay has loaded `settings` into it.
     EditorValues editorValuesFor(const QVariantMap &settings) const;
     EditorValues shownEditorValues() const;
+    // What the editor holds for m_currentAssay: while Select all or Clear runs, the values it has
+    // not shown yet, if any.
+    EditorValues currentEditorValues() const;
     // Stores `editor` as m_currentAssay's saved settings (none while it is empty).
     void saveSettings(const EditorValues &editor);
     // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
     void showInEditor(const EditorValues &values);
+    // The row of m_model that the list has selected; -1 for none.
+    int selectedSourceRow() const;
     // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
     void showAssayName();
     // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
@@ -90,6 +103,12 @@ private:
     QVariantMap settingsOf(const QString &assay) const;
     // Select all and Clear: every row of the model, also those the search hides.
     void setEveryCheckState(Qt::CheckState state);
+    // While Select all or Clear runs: what a change of the selection to the model's row
+    // `sourceRow` (-1: none) does, kept in m_checkAll instead of the selection and the editor.
+    void followSelection(int sourceRow);
+    // Hands the selection and the editor that Select all or Clear has reached to the selection
+    // model and the editor's widgets, and ends it.
+    void endCheckingAll();
 
     Ui_TollvaneDisplay *ui;
     // The display settings of every assay, held in two parts: the document's own members as
@@ -108,6 +127,21 @@ private:
     // Set while Select all or Clear runs: the loop selects and saves as it goes, so neither
     // selectOnCheck nor selectionChangedSlot acts on the changes it makes.
     bool m_checkingAll;
+    // While m_checkingAll: the selection and the editor as Select all or Clear has made them so
+    // far (a change that a slot it sets off makes is followed there too), handed over when it ends.
+    struct CheckingAll
+    {
+        // The model's row that is selected; -1 for none.
+        int selectedRow = -1;
+        // The values the editor is to show for m_currentAssay, when editorPending.
+        EditorValues editor;
+        bool editorPending = false;
+        // The item whose check state the loop is setting: its own change, not a slot's.
+        const QStandardItem *settingItem = nullptr;
+        // Whether the list was painted before.
+        bool listUpdates = true;
+    };
+    CheckingAll m_checkAll;
     // Whether the dialog was shown before: only the first show fits it to its screen, so that a
     // size the person chose later stays.
     bool m_shownBefore;
@@ -128,4 +162,8 @@ private:
         float valueOfText = 0;
     };
     mutable UncertaintyMemo m_uncertaintyMemo;
+    // The text that showInEditor put into the uncertainty field, and the document's value that it
+    // stands for when no float holds that value (invalid otherwise).
+    QString m_shownUncertainty;
+    QVariant m_shownDocumentUncertainty;
 };

@@ -13,16 +13,25 @@
 //   b  a click on the count box, the values box or one of the two mean buttons
 //   z  the window resized (two bytes)   h  hidden   w  shown   i  the event loop runs once
 //   o  OK   x  Cancel   X  Escape
+//   y  a script's slot on the list model's itemChanged armed, to run once at the next change
+//      (of a check box, also one that Select all or Clear makes, or of anything else): a byte
+//      picks a refill with a generated document (the bytes after it, read now), a clear, a
+//      click on Select all or one on Clear
+//   g  a script's cosmetic change of a row's item: its tooltip, its text colour or its
+//      background (a byte picks the row, one the change)
 // An input may start with "L" and a byte choosing the C, German or French locale.
 // The dialog starts shown; user actions on a hidden dialog do nothing, as a user cannot reach
-// it. After every action displayData() must be valid UTF-8 JSON, an object whose members are
-// exactly the listed assays, each an object with a boolean "selected" equal to the assay's check
-// box, and the list must show exactly the members of the last document given.
+// it (a script's slot still runs when a script's change sets it off). After every action
+// displayData() must be valid UTF-8 JSON, an object whose members are exactly the listed assays,
+// each an object with a boolean "selected" equal to the assay's check box, and the list must show
+// exactly the members of the last document given (also one that the slot gave).
 #include "dialogs/tollvane_display.h"
 #include "fuzz/fuzz_session.h"
 
 #include <QAbstractProxyModel>
+#include <QBrush>
 #include <QCheckBox>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,8 +41,11 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QStringDecoder>
+
+#include <utility>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -201,6 +213,35 @@ struct Dialog
     // The members of the last document given, by name in the list's order.
     QMap<QString, QJsonValue> expectedMembers;
 
+    // The script's slot on itemChanged, armed by the action y, and what it does when it runs.
+    enum class Script { None, Refill, SelectAll, Clear };
+    Script armed = Script::None;
+    QByteArray refill;
+
+    Dialog()
+    {
+        // Connected after the dialog's own connection, as a script connects to the model.
+        QObject::connect(assays, &QStandardItemModel::itemChanged, &dialog, [this] {
+            const Script script = std::exchange(armed, Script::None);
+            if (sessionTracing() && script != Script::None)
+                std::fprintf(stderr, "<slot>");
+            switch (script) {
+            case Script::None:
+                break;
+            case Script::Refill:
+                setDisplayData(refill);
+                break;
+            case Script::SelectAll:
+            case Script::Clear:
+                dialog
+                    .findChild<QPushButton *>(script == Script::SelectAll ? QStringLiteral("selectButton")
+                                                                          : QStringLiteral("clearButton"))
+                    ->click();
+                break;
+            }
+        });
+    }
+
     // A JSON object's members, read one by one. QJsonObject::value() is no witness: it misses
     // members of a parsed object whose names mix the raw and the escaped form (Qt keeps the first
     // in code point order, the second in UTF-16 order, and searches in one).
@@ -275,7 +316,7 @@ QModelIndex rowOf(QAbstractItemModel *model, SessionProgram &program)
 
 void run(Dialog &d, SessionProgram &program)
 {
-    const int action = program.action("DJRsSkmMnactTuUbzhwioxX");
+    const int action = program.action("DJRsSkmMnactTuUbzhwioxXyg");
     const bool shown = d.dialog.isVisible();
     switch (action) {
     case 0:
@@ -366,10 +407,49 @@ void run(Dialog &d, SessionProgram &program)
         if (shown)
             d.clickButton(d.buttons->button(action == 20 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         break;
-    default:
+    case 22:
         if (shown)
             pressKey(&d.dialog, Qt::Key_Escape);
         break;
+    case 23:
+        switch (program.below(4)) {
+        case 0:
+            d.armed = Dialog::Script::Refill;
+            d.refill = generatedDocument(program);
+            break;
+        case 1:
+            // Text that is no JSON object empties the dialog.
+            d.armed = Dialog::Script::Refill;
+            d.refill = program.below(2) == 0 ? QByteArray() : QByteArray("{}");
+            break;
+        case 2:
+            d.armed = Dialog::Script::SelectAll;
+            break;
+        default:
+            d.armed = Dialog::Script::Clear;
+            break;
+        }
+        break;
+    default: {
+        const QModelIndex row = rowOf(d.assays, program);
+        const uint8_t change = program.byte();
+        QStandardItem *item = row.isValid() ? d.assays->itemFromIndex(row) : nullptr;
+        if (!item)
+            break;
+        static const QColor Colours[] = {Qt::red, Qt::darkGreen, Qt::gray, Qt::transparent};
+        switch (change % 3) {
+        case 0:
+            item->setToolTip(QString::fromUtf8(Names[(change / 3) % 16]));
+            break;
+        case 1:
+            item->setForeground(QBrush(Colours[(change / 3) % 4]));
+            break;
+        default:
+            item->setBackground(QBrush(Colours[(change / 3) % 4]));
+            break;
+        }
+        break;
+    }
     }
 }
 

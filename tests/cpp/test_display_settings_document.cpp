@@ -2,7 +2,12 @@
 
 #include "tollvane_display_testing.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
 #include <optional>
+#include <tuple>
 
 using namespace display_testing;
 
@@ -287,13 +292,25 @@ void PrintTo(const UncertaintyCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class DisplayUncertainty : public DisplayTest, public ::testing::WithParamInterface<UncertaintyCase>
+// In each user locale: the field shows C-locale text whatever the locale.
+class DisplayUncertainty : public DisplayTest,
+                           public ::testing::WithParamInterface<std::tuple<UncertaintyCase, const char *>>
 {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(GetParam())))); }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_previous);
+        DisplayTest::TearDown();
+    }
+
+private:
+    const QLocale m_previous;
 };
 
 TEST_P(DisplayUncertainty, documentValueToEditorToStoredValueToWrittenText)
 {
-    const UncertaintyCase &c = GetParam();
+    const UncertaintyCase &c = std::get<0>(GetParam());
     const QByteArray settings = c.documentValue ? "{\"default_uncertainty\": " + *c.documentValue + "}" : "{}";
     TollvaneDisplay dialog;
     dialog.setDisplayData("{\"A\": " + settings + ", \"B\": {}}");
@@ -312,22 +329,77 @@ TEST_P(DisplayUncertainty, documentValueToEditorToStoredValueToWrittenText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayUncertainty,
-    ::testing::Values(
-        UncertaintyCase{"quarterIsExactInAFloat", "0.25", nullptr, "0.25", "0.25", "0.25"},
-        UncertaintyCase{"threeTenthsIsWrittenAsItsFloat", "0.3", nullptr, "0.3", "0.30000001192092896", "0.3"},
-        UncertaintyCase{"nineDigitsShowAsSixAndStoreTheSix", "0.123456789", nullptr, "0.123457", "0.12345699965953827",
-                        "0.123457"},
-        UncertaintyCase{"oneAndAHalfMillionShowsInExponentForm", "1500000", nullptr, "1.5e+06", "1500000", "1.5e+06"},
-        UncertaintyCase{"smallValueShowsInExponentForm", "0.00001", nullptr, "1e-05", "9.999999747378752e-06", "1e-05"},
-        UncertaintyCase{"absentKeyShowsZero", {}, nullptr, "0", "0", "0"},
-        UncertaintyCase{"numericTextConverts", "\"0.5\"", nullptr, "0.5", "0.5", "0.5"},
-        UncertaintyCase{"textThatIsNoNumberShowsZero", "\"abc\"", nullptr, "0", "0", "0"},
-        UncertaintyCase{"typedSixDigitsComeBackAsTyped", "1", "0.3", "1", "0.30000001192092896", "0.3"},
-        UncertaintyCase{"emptiedFieldIsStoredAsZero", "0.25", "", "0.25", "0", "0"},
-        UncertaintyCase{"halfTypedExponentIsStoredAsZero", "0.25", "1e", "0.25", "0", "0"},
-        UncertaintyCase{"lonePointIsStoredAsZero", "0.25", ".", "0.25", "0", "0"},
-        UncertaintyCase{"minusSignCannotBeTyped", "0.25", "-2.5", "0.25", "2.5", "2.5"}),
-    [](const ::testing::TestParamInfo<UncertaintyCase> &info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            UncertaintyCase{"quarterIsExactInAFloat", "0.25", nullptr, "0.25", "0.25", "0.25"},
+            UncertaintyCase{"threeTenthsIsWrittenAsItsFloat", "0.3", nullptr, "0.3", "0.30000001192092896", "0.3"},
+            UncertaintyCase{"nineDigitsShowAsSixAndStoreTheSix", "0.123456789", nullptr, "0.123457",
+                            "0.12345699965953827", "0.123457"},
+            UncertaintyCase{"oneAndAHalfMillionShowsInExponentForm", "1500000", nullptr, "1.5e+06", "1500000",
+                            "1.5e+06"},
+            UncertaintyCase{"smallValueShowsInExponentForm", "0.00001", nullptr, "1e-05", "9.999999747378752e-06",
+                            "1e-05"},
+            UncertaintyCase{"absentKeyShowsZero", {}, nullptr, "0", "0", "0"},
+            UncertaintyCase{"numericTextConverts", "\"0.5\"", nullptr, "0.5", "0.5", "0.5"},
+            UncertaintyCase{"textThatIsNoNumberShowsZero", "\"abc\"", nullptr, "0", "0", "0"},
+            UncertaintyCase{"typedSixDigitsComeBackAsTyped", "1", "0.3", "1", "0.30000001192092896", "0.3"},
+            UncertaintyCase{"emptiedFieldIsStoredAsZero", "0.25", "", "0.25", "0", "0"},
+            UncertaintyCase{"halfTypedExponentIsStoredAsZero", "0.25", "1e", "0.25", "0", "0"},
+            UncertaintyCase{"lonePointIsStoredAsZero", "0.25", ".", "0.25", "0", "0"},
+            UncertaintyCase{"minusSignCannotBeTyped", "0.25", "-2.5", "0.25", "2.5", "2.5"},
+            // A float holds these, so the text's float is stored, as for every other value.
+            UncertaintyCase{"largestFloatShowsAsSixDigits", "3.4028234663852886e+38", nullptr, "3.40282e+38",
+                            "3.402820018375656e+38", "3.40282e+38"},
+            UncertaintyCase{"smallestFloatShowsAsSixDigits", "1.401298464324817e-45", nullptr, "1.4013e-45",
+                            "1.401298464324817e-45", "1.4013e-45"},
+            // No float holds these: the field shows the float's text, and while it is left as it is
+            // the document's value is written back as the document had it, also after saving again.
+            UncertaintyCase{"beyondFloatRangeIsKept", "1e39", nullptr, "inf", "1e+39", "inf"},
+            UncertaintyCase{"negativeBeyondFloatRangeIsKept", "-1e39", nullptr, "-inf", "-1e+39", "-inf"},
+            UncertaintyCase{"tooNearZeroForAFloatIsKept", "1e-50", nullptr, "0", "1e-50", "0"},
+            UncertaintyCase{"negativeTooNearZeroForAFloatIsKept", "-1e-300", nullptr, "0", "-1e-300", "0"},
+            UncertaintyCase{"numericTextBeyondFloatRangeIsKept", "\"1e39\"", nullptr, "inf", "\"1e39\"", "inf"},
+            UncertaintyCase{"typedOverAValueBeyondFloatRange", "1e39", "0.5", "inf", "0.5", "0.5"},
+            UncertaintyCase{"typedOverAValueTooNearZero", "1e-50", "0.25", "0", "0.25", "0.25"},
+            UncertaintyCase{"emptiedOverAValueBeyondFloatRange", "1e39", "", "inf", "0", "0"},
+            // The field's text is what was shown again: the value counts as untouched.
+            UncertaintyCase{"retypedShownTextKeepsTheValue", "1e-50", "0", "0", "1e-50", "0"}),
+        ::testing::Values("C", "en_US", "de_DE", "fr_FR")),
+    [](const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
+
+// A display name is kept whole, however long: a line edit takes 32,767 characters by default.
+class DisplayLongAlias : public DisplayTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DisplayLongAlias, aliasComesBackWholeAfterOk)
+{
+    const QString alias = QString(GetParam() - 3, QLatin1Char('x')) + QStringLiteral("\u00e9nd");
+    ASSERT_EQ(alias.size(), GetParam());
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(
+        QJsonDocument(QJsonObject{{QStringLiteral("A"), QJsonObject{{QStringLiteral("alias"), alias}}},
+                                  {QStringLiteral("B"), QJsonObject{}}})
+            .toJson());
+    EXPECT_EQ(displayName(dialog)->text(), alias);
+    clickOk(dialog);
+    const QByteArray written = dialog.displayData();
+    EXPECT_EQ(
+        QJsonDocument::fromJson(written).object().value(QStringLiteral("A")).toObject().value(QStringLiteral("alias")),
+        QJsonValue(alias));
+    selectRow(dialog, QStringLiteral("B"));
+    selectRow(dialog, QStringLiteral("A"));
+    EXPECT_EQ(displayName(dialog)->text(), alias) << "shown whole again";
+    typeInto(displayName(dialog), QStringLiteral("typed"));
+    EXPECT_EQ(displayName(dialog)->text(), QStringLiteral("typed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DisplayLongAlias, ::testing::Values(32768, 40000, 200000),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "of" + std::to_string(info.param) + "Characters";
+                         });
 
 struct FactorCase
 {

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -320,6 +321,244 @@ TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEdit
     EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")),
               QStringLiteral("\"typed\""));
 }
+
+namespace {
+
+// What a script hands the dialog from inside a slot: one assay that has a name of the first
+// document (whose saved settings must not come back), one with a key of its own, one unchecked.
+const QByteArray NewDocument = R"({
+  "Alpha": {"alias": "new alpha"},
+  "Eta": {"alias": "eta", "default_uncertainty": 0.5, "tag": 6},
+  "Omega": {"alias": "omega", "selected": false}
+})";
+
+// The first document, shown, with an edit standing in the editor of Alpha, the current assay.
+void prepare(TollvaneDisplay &dialog)
+{
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    typeInto(displayName(dialog), QStringLiteral("unsaved"));
+}
+
+void click(TollvaneDisplay &dialog, const char *name)
+{
+    child<QPushButton>(dialog, name)->click();
+}
+
+// What a person and the script see of the dialog.
+void expectSameDialog(const TollvaneDisplay &dialog, const TollvaneDisplay &expected)
+{
+    EXPECT_EQ(dialog.displayData(), expected.displayData());
+    EXPECT_EQ(listedAssays(dialog), listedAssays(expected));
+    EXPECT_EQ(checkedAssays(dialog), checkedAssays(expected));
+    EXPECT_EQ(selectedAssays(dialog), selectedAssays(expected));
+    EXPECT_EQ(editorState(dialog), editorState(expected));
+    EXPECT_EQ(listView(dialog)->currentIndex().data(Qt::UserRole),
+              listView(expected)->currentIndex().data(Qt::UserRole));
+    EXPECT_TRUE(listView(dialog)->updatesEnabled()) << "the list is painted again";
+}
+
+} // namespace
+
+// A script's slot on the list model's itemChanged runs inside Select all and Clear, once for each
+// box they change, and may refill or clear the dialog, or start Select all or Clear itself. The
+// loop touches no item that is gone (the AddressSanitizer build checks it), and the dialog ends
+// as the same calls, made one after another on their own, leave it: a refill leaves the new
+// document with its first row selected and shown and nothing of the loop in it; a loop the slot
+// starts goes on from where the running one is.
+struct ReentryCase
+{
+    const char *name;
+    const char *button;  // the button clicked
+    const char *firesOn; // the assay whose change sets the slot off
+    std::function<void(TollvaneDisplay &)> script;
+    // The same done without a loop: from the prepared dialog, the boxes that the loop changes
+    // before the slot runs, the script's calls, and the changes that the loop makes afterwards.
+    std::function<void(TollvaneDisplay &)> oneByOne;
+};
+
+void PrintTo(const ReentryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplayLoopReentry : public DisplayTest, public ::testing::WithParamInterface<ReentryCase>
+{
+};
+
+TEST_P(DisplayLoopReentry, slotOnItemChangedThatRefillsOrLoopsLeavesTheDialogAsTheCallsOneByOne)
+{
+    const ReentryCase &c = GetParam();
+    TollvaneDisplay expected;
+    prepare(expected);
+    c.oneByOne(expected);
+
+    TollvaneDisplay dialog;
+    // Only on the list: QAbstractItemModelTester, a later receiver of the item model's
+    // dataChanged than the slot, would read the index of an item that the refill deleted.
+    const QAbstractItemModelTester tester(listView(dialog)->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    prepare(dialog);
+    QObject script;
+    bool fired = false;
+    QObject::connect(model(dialog), &QStandardItemModel::itemChanged, &script, [&](QStandardItem *item) {
+        if (fired || item->data(Qt::UserRole).toString() != QString::fromLatin1(c.firesOn))
+            return;
+        fired = true;
+        c.script(dialog);
+    });
+    click(dialog, c.button);
+    ASSERT_TRUE(fired);
+    expectSameDialog(dialog, expected);
+
+    // Nothing of the loop is left behind: checking a box selects its assay, as it does outside one.
+    const QStringList listed = listedAssays(dialog);
+    if (listed.isEmpty())
+        return;
+    for (TollvaneDisplay *each : {&dialog, &expected}) {
+        setChecked(*each, listed.last(), false);
+        setChecked(*each, listed.last(), true);
+    }
+    EXPECT_EQ(selectedAssays(dialog), QStringList{listed.last()});
+    expectSameDialog(dialog, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayLoopReentry,
+    ::testing::Values(ReentryCase{"selectAllRefilledOnItsFirstNewlyChecked", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(NewDocument); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      d.setDisplayData(NewDocument);
+                                  }},
+                      ReentryCase{"selectAllRefilledOnItsLastNewlyChecked", "selectButton", "Gamma",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(NewDocument); },
+                                  [](TollvaneDisplay &d) {
+                                      for (const char *assay : {"Beta", "Delta", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), true);
+                                      d.setDisplayData(NewDocument);
+                                  }},
+                      ReentryCase{"selectAllRefilledThenTheScriptChecksANewAssay", "selectButton", "Delta",
+                                  [](TollvaneDisplay &d) {
+                                      d.setDisplayData(NewDocument);
+                                      setChecked(d, QStringLiteral("Omega"), true);
+                                  },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Delta"), true);
+                                      d.setDisplayData(NewDocument);
+                                      setChecked(d, QStringLiteral("Omega"), true);
+                                  }},
+                      // The editor keeps what it showed last: Delta, which the loop had made current.
+                      ReentryCase{"selectAllClearedByAnEmptyDocument", "selectButton", "Delta",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(QByteArray()); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Delta"), true);
+                                      d.setDisplayData(QByteArray());
+                                  }},
+                      ReentryCase{"clearRefilled", "clearButton", "Alpha",
+                                  [](TollvaneDisplay &d) { d.setDisplayData(NewDocument); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Alpha"), false);
+                                      d.setDisplayData(NewDocument);
+                                  }},
+                      ReentryCase{"selectAllStartedAgainByTheScript", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { click(d, "selectButton"); },
+                                  [](TollvaneDisplay &d) { click(d, "selectButton"); }},
+                      ReentryCase{"clearStartedByTheScriptInSelectAll", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { click(d, "clearButton"); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      click(d, "clearButton");
+                                      for (const char *assay : {"Delta", "Epsilon", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), true);
+                                  }},
+                      ReentryCase{"selectAllStartedByTheScriptInClear", "clearButton", "Alpha",
+                                  [](TollvaneDisplay &d) { click(d, "selectButton"); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Alpha"), false);
+                                      click(d, "selectButton");
+                                      for (const char *assay : {"Beta", "Delta", "Epsilon", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), false);
+                                  }},
+                      // A slot's choice of row while Select all runs is followed like the loop's own.
+                      ReentryCase{"scriptSelectsARowInSelectAll", "selectButton", "Delta",
+                                  [](TollvaneDisplay &d) { selectRow(d, QStringLiteral("Epsilon")); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Delta"), true);
+                                      selectRow(d, QStringLiteral("Epsilon"));
+                                      setChecked(d, QStringLiteral("Gamma"), true);
+                                  }}),
+    [](const ::testing::TestParamInfo<ReentryCase> &info) { return std::string(info.param.name); });
+
+// A script's slot on a change of the search filter refills or clears the dialog while the search
+// field's change runs; the search then leaves the list as the new document made it.
+struct SearchReentryCase
+{
+    const char *name;
+    bool beforeTheRowsChange; // on layoutAboutToBeChanged rather than layoutChanged
+    QByteArray document;
+};
+
+void PrintTo(const SearchReentryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplaySearchReentry : public DisplayTest, public ::testing::WithParamInterface<SearchReentryCase>
+{
+};
+
+TEST_P(DisplaySearchReentry, slotOnTheFilterThatRefillsLeavesTheNewDocumentFiltered)
+{
+    const SearchReentryCase &c = GetParam();
+    // A current row that the search keeps, held across the filter's change (as the top row is).
+    const auto clickDelta = [](TollvaneDisplay &d) {
+        QListView *list = listView(d);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rowOf(d, QStringLiteral("Delta"))).center());
+        ASSERT_EQ(list->currentIndex().data(Qt::UserRole).toString(), QStringLiteral("Delta"));
+    };
+    TollvaneDisplay expected;
+    prepare(expected);
+    clickDelta(expected);
+    search(expected)->setText(QStringLiteral("e"));
+    expected.setDisplayData(c.document);
+
+    TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
+    prepare(dialog);
+    clickDelta(dialog);
+    QObject script;
+    bool fired = false;
+    const auto refill = [&] {
+        if (std::exchange(fired, true))
+            return;
+        dialog.setDisplayData(c.document);
+    };
+    if (c.beforeTheRowsChange)
+        QObject::connect(proxy(dialog), &QAbstractItemModel::layoutAboutToBeChanged, &script, refill);
+    else
+        QObject::connect(proxy(dialog), &QAbstractItemModel::layoutChanged, &script, refill);
+    search(dialog)->setText(QStringLiteral("e"));
+    ASSERT_TRUE(fired);
+    expectSameDialog(dialog, expected);
+    search(dialog)->clear();
+    search(expected)->clear();
+    expectSameDialog(dialog, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchReentry,
+                         ::testing::Values(SearchReentryCase{"refilledAfterTheRowsChange", false, NewDocument},
+                                           SearchReentryCase{"refilledBeforeTheRowsChange", true, NewDocument},
+                                           SearchReentryCase{"clearedAfterTheRowsChange", false, QByteArray("{}")},
+                                           SearchReentryCase{"clearedBeforeTheRowsChange", true, QByteArray("{}")}),
+                         [](const ::testing::TestParamInfo<SearchReentryCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Searching only hides rows: no save, no other current assay, no editor reload, no check change,
 // and nothing is ever newly selected by it.
@@ -631,18 +870,80 @@ TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
     EXPECT_EQ(savedAssays(dialog), names({"Alpha", "Beta"}));
 }
 
+// However the modal loop of run() ends, the dialog is hidden when run() returns, and only OK
+// gives true. (QCoreApplication::exit() ends every event loop, the dialog's too.)
+struct RunEndCase
+{
+    const char *name;
+    std::function<void(TollvaneDisplay &)> end;
+    bool accepted;
+};
+
+void PrintTo(const RunEndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplayRunEnd : public DisplayTest, public ::testing::WithParamInterface<RunEndCase>
+{
+};
+
+// After QCoreApplication::exit(), every event loop returns at once until the application's own
+// loop has run, as a host's does: it runs once here, and ends at once.
+void runTheApplicationLoop()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+TEST_P(DisplayRunEnd, runReturnsWithTheDialogHiddenAndCanRunAgain)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    bool shownDuringRun = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownDuringRun = dialog.isVisible();
+        GetParam().end(dialog);
+    });
+    EXPECT_EQ(dialog.run(), GetParam().accepted);
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_FALSE(dialog.isVisible());
+
+    runTheApplicationLoop();
+    shownDuringRun = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownDuringRun = dialog.isVisible();
+        button(dialog, QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(dialog.run());
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DisplayRunEnd,
+    ::testing::Values(RunEndCase{"ok", [](TollvaneDisplay &d) { button(d, QDialogButtonBox::Ok)->click(); }, true},
+                      RunEndCase{"anotherResult", [](TollvaneDisplay &d) { d.done(2); }, false},
+                      RunEndCase{"applicationExit", [](TollvaneDisplay &) { QCoreApplication::exit(0); }, false},
+                      RunEndCase{"applicationExitWithACode", [](TollvaneDisplay &) { QCoreApplication::exit(1); },
+                                 false}),
+    [](const ::testing::TestParamInfo<RunEndCase> &info) { return std::string(info.param.name); });
+
 // Select all saves each assay it makes current as checking the boxes one by one does, values that
-// the editor's fields change on the way included: an alias past the line edit's maximum length,
-// and an uncertainty that the field shows with six significant digits.
+// the editor shows otherwise than the document has them included: an alias longer than a line
+// edit takes by default, an uncertainty that the field shows with six significant digits, and
+// uncertainties that no float holds, which are kept as the document has them.
 TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
 {
     const QByteArray document = "{\"A\": {}, \"B\": {\"selected\": false, \"alias\": \"" + QByteArray(40000, 'x') +
                                 "\", \"default_uncertainty\": 0.123456789, \"factor\": true},"
-                                " \"C\": {\"selected\": false, \"include_values\": true}}";
+                                " \"C\": {\"selected\": false, \"include_values\": true},"
+                                " \"D\": {\"selected\": false, \"default_uncertainty\": 1e39},"
+                                " \"E\": {\"selected\": false, \"default_uncertainty\": 1e-50}}";
     TollvaneDisplay oneByOne;
     oneByOne.setDisplayData(document);
-    setChecked(oneByOne, QStringLiteral("B"), true);
-    setChecked(oneByOne, QStringLiteral("C"), true);
+    for (const char *assay : {"B", "C", "D", "E"})
+        setChecked(oneByOne, QString::fromLatin1(assay), true);
 
     TollvaneDisplay selectAll;
     const ModelTesters testers(selectAll);
@@ -652,12 +953,20 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
     EXPECT_EQ(selectAll.displayData(), oneByOne.displayData());
     EXPECT_EQ(editorState(selectAll), editorState(oneByOne));
     EXPECT_EQ(displayName(selectAll)->text(), displayName(oneByOne)->text());
-    EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(32767, 'x') + "\""));
+    EXPECT_TRUE(selectAll.displayData().contains("\"alias\": \"" + QByteArray(40000, 'x') + "\""));
+    button(selectAll, QDialogButtonBox::Ok)->click();
+    const QByteArray written = selectAll.displayData();
+    EXPECT_EQ(writtenValue(written, QStringLiteral("D"), QStringLiteral("default_uncertainty")),
+              QStringLiteral("1e+39"));
+    EXPECT_EQ(writtenValue(written, QStringLiteral("E"), QStringLiteral("default_uncertainty")),
+              QStringLiteral("1e-50"));
 }
 
 // Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
-// locale: the field shows what is stored, and what is stored is what the field shows. A comma is
-// a decimal point; a keystroke that would make a number no float holds is refused.
+// locale: the field shows what is stored, and what is stored is what the field shows. The point is
+// the decimal point everywhere, a comma only where the locale's decimal point is one; elsewhere it
+// groups digits and is refused, as every group separator is. A keystroke that would make a number
+// no float holds is refused.
 struct UncertaintyCase
 {
     const char *name;
@@ -705,14 +1014,15 @@ TEST_P(DisplayUncertaintyTyping, fieldShowsAndStoresTheSameNumberInEveryLocale)
               writtenFloat(c.stored));
 }
 
+std::string typingCaseName(const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+}
+
+// The same in every locale.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayUncertaintyTyping,
     ::testing::Combine(::testing::Values(UncertaintyCase{"pointHalf", "0.5", "0.5", 0.5f},
-                                         UncertaintyCase{"commaHalf", "0,5", "0.5", 0.5f},
-                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1.5e-3", 1.5e-3f},
-                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1.5", 1.5f},
-                                         // The comma is the decimal point, so the later point is refused.
-                                         UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f},
                                          UncertaintyCase{"pastDoubleRange", "1e400", "1e4", 1e4f},
                                          UncertaintyCase{"pastFloatMaximum", "3.5e38", "3.5e3", 3.5e3f},
                                          UncertaintyCase{"belowFloatMinimum", "1e-50", "1e-5", 1e-5f},
@@ -721,11 +1031,35 @@ INSTANTIATE_TEST_SUITE_P(
                                          UncertaintyCase{"lonePoint", ".", ".", 0.0f},
                                          UncertaintyCase{"minusRefused", "-2", "2", 2.0f},
                                          UncertaintyCase{"emptied", "", "", 0.0f},
-                                         UncertaintyCase{"pointThree", "0.3", "0.3", 0.3f}),
-                       ::testing::Values("de_DE", "fr_FR", "en_US")),
-    [](const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
-    });
+                                         UncertaintyCase{"pointThree", "0.3", "0.3", 0.3f},
+                                         // The point is the decimal point also where it groups digits.
+                                         UncertaintyCase{"pointBeforeThreeDigits", "1.000", "1.000", 1.0f},
+                                         UncertaintyCase{"spaceRefused", "12 500", "12500", 12500.0f}),
+                       ::testing::Values("C", "en_US", "de_DE", "fr_FR")),
+    typingCaseName);
+
+// Where the decimal point is a comma, a comma typed is shown and stored as the point.
+INSTANTIATE_TEST_SUITE_P(
+    CommaIsTheDecimalPoint, DisplayUncertaintyTyping,
+    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "0.5", 0.5f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1.5e-3", 1.5e-3f},
+                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1.5", 1.5f},
+                                         UncertaintyCase{"commaAfterFiveDigits", "12,500", "12.500", 12.5f},
+                                         // The comma is the decimal point, so the later point is refused.
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f}),
+                       ::testing::Values("de_DE", "fr_FR")),
+    typingCaseName);
+
+// Where a comma groups digits (and in the C locale), a comma typed is refused.
+INSTANTIATE_TEST_SUITE_P(
+    CommaGroupsDigits, DisplayUncertaintyTyping,
+    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "05", 5.0f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "15e-3", 15e-3f},
+                                         UncertaintyCase{"oneThousand", "1,000", "1000", 1000.0f},
+                                         UncertaintyCase{"twelveThousandFiveHundred", "12,500", "12500", 12500.0f},
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1000.5", 1000.5f}),
+                       ::testing::Values("C", "en_US")),
+    typingCaseName);
 
 // A window manager resizes the dialog whenever it likes; what the person typed stays.
 class DisplayResizeKeepsEdits : public DisplayTest, public ::testing::WithParamInterface<const char *>
