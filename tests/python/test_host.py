@@ -72,9 +72,12 @@ def test_script_authors_own_tests_run_under_the_host(tmp_path):
         "import TollvaneWidgets\n\n\n"
         "def test_selection_starts_empty():\n"
         "    assert TollvaneWidgets.TollvaneSelection().selectedItems() == []\n")
+    # Where a Qt binding is importable (Debian 13's PyQt6), pytest-qt loads it into the host, and
+    # PyQt6 leaves memory behind at exit that is not ours for LeakSanitizer to report.
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") +
+               ":detect_leaks=0")
     result = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", str(tmp_path)],
-                            cwd=tmp_path, capture_output=True, text=True, timeout=120,
-                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                            cwd=tmp_path, capture_output=True, text=True, timeout=120, env=env)
     assert result.returncode == 0, result.stdout + result.stderr
     assert "1 passed" in result.stdout
 
