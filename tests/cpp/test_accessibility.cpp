@@ -5,6 +5,7 @@
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
 #include "shown_texts.h"
+#include "translated_test.h"
 
 #include <gtest/gtest.h>
 
@@ -63,32 +64,7 @@ QList<QWidget *> inputsOf(const QDialog &dialog)
     return inputs;
 }
 
-struct Language
-{
-    const char *name;
-    bool german;
-};
-
-void PrintTo(const Language &language, std::ostream *out)
-{
-    *out << language.name;
-}
-
-class Translated : public ::testing::Test
-{
-protected:
-    void install(const Language &language)
-    {
-        if (!language.german)
-            return;
-        ASSERT_TRUE(m_translator.load(QStringLiteral(TOLLVANE_GERMAN_TRANSLATION)));
-        ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
-    }
-
-    void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }
-
-    QTranslator m_translator;
-};
+using Translated = TranslatedTest<::testing::Test>;
 
 struct DialogCase
 {
@@ -126,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryInput,
                          ::testing::Combine(::testing::Values(DialogCase{"progress", Dialog::Progress},
                                                               DialogCase{"display", Dialog::Display},
                                                               DialogCase{"selection", Dialog::Selection}),
-                                            ::testing::Values(Language{"original", false}, Language{"german", true})),
+                                            Languages),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
@@ -170,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                           NameCase{"displayAggregation", Dialog::Display, "groupBox_2", "Aggregation"},
                           NameCase{"libraryTree", Dialog::Selection, "treeWidget", "Libraries"},
                           NameCase{"selectionAggregation", Dialog::Selection, "groupBox", "Aggregation"}),
-        ::testing::Values(Language{"original", false}, Language{"german", true})),
+        Languages),
     [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 // What a screen reader says matches what a person sees: an input with a label beside it is named
@@ -202,7 +178,7 @@ TEST_P(LabelledInput, isNamedWithTheWordsOfItsLabel)
 INSTANTIATE_TEST_SUITE_P(Dialogs, LabelledInput,
                          ::testing::Combine(::testing::Values(DialogCase{"display", Dialog::Display},
                                                               DialogCase{"selection", Dialog::Selection}),
-                                            ::testing::Values(Language{"original", false}, Language{"german", true})),
+                                            Languages),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

@@ -1,5 +1,6 @@
 #include "dialogs/progress_dialog.h"
 #include "qt_test.h"
+#include "translated_test.h"
 
 #include <gtest/gtest.h>
 
@@ -284,34 +285,7 @@ void expectShows(const ProgressDialog &dialog, const QString &message, bool whol
     EXPECT_LE(shown.size(), dialog.screen()->availableGeometry().width());
 }
 
-struct Language
-{
-    const char *name;
-    bool german;
-};
-
-void PrintTo(const Language &language, std::ostream *out)
-{
-    *out << language.name;
-}
-
-const auto Languages = ::testing::Values(Language{"english", false}, Language{"german", true});
-
-class Translated : public ProgressDialogTest
-{
-protected:
-    void install(const Language &language)
-    {
-        if (!language.german)
-            return;
-        ASSERT_TRUE(m_translator.load(QStringLiteral(TOLLVANE_GERMAN_TRANSLATION)));
-        ASSERT_TRUE(QCoreApplication::installTranslator(&m_translator));
-    }
-
-    void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }
-
-    QTranslator m_translator;
-};
+using Translated = TranslatedTest<ProgressDialogTest>;
 
 struct WidthCase
 {
