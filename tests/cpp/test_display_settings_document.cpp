@@ -293,19 +293,8 @@ void PrintTo(const UncertaintyCase &c, std::ostream *out)
 }
 
 // In each user locale: the field shows C-locale text whatever the locale.
-class DisplayUncertainty : public DisplayTest,
-                           public ::testing::WithParamInterface<std::tuple<UncertaintyCase, const char *>>
+class DisplayUncertainty : public DisplayTestInLocale<UncertaintyCase>
 {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(GetParam())))); }
-    void TearDown() override
-    {
-        QLocale::setDefault(m_previous);
-        DisplayTest::TearDown();
-    }
-
-private:
-    const QLocale m_previous;
 };
 
 TEST_P(DisplayUncertainty, documentValueToEditorToStoredValueToWrittenText)

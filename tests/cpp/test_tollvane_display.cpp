@@ -983,19 +983,8 @@ QString writtenFloat(float value)
     return QString::fromUtf8(object.mid(5, object.size() - 6));
 }
 
-class DisplayUncertaintyTyping : public DisplayTest,
-                                 public ::testing::WithParamInterface<std::tuple<UncertaintyCase, const char *>>
+class DisplayUncertaintyTyping : public DisplayTestInLocale<UncertaintyCase>
 {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(GetParam())))); }
-    void TearDown() override
-    {
-        QLocale::setDefault(m_previous);
-        DisplayTest::TearDown();
-    }
-
-private:
-    const QLocale m_previous;
 };
 
 TEST_P(DisplayUncertaintyTyping, fieldShowsAndStoresTheSameNumberInEveryLocale)

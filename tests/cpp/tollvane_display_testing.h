@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@
 #include <QToolTip>
 
 #include <ostream>
+#include <tuple>
 
 namespace display_testing {
 
@@ -207,5 +209,22 @@ private:
 };
 
 using DisplayTest = ::testing::Test;
+
+// A display test over cases of `Case`, each run in the user locale named beside it (QLocale's
+// default, as a person's session sets it), which is put back afterwards.
+template <typename Case>
+class DisplayTestInLocale : public DisplayTest, public ::testing::WithParamInterface<std::tuple<Case, const char *>>
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(this->GetParam())))); }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_previous);
+        DisplayTest::TearDown();
+    }
+
+private:
+    const QLocale m_previous;
+};
 
 } // namespace display_testing
