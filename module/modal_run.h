@@ -15,17 +15,17 @@ namespace morvath::python_wrapper {
 template <typename Dialog> bool runModal(Dialog &dialog, bool (Dialog::*run)())
 {
     std::optional<pybind11::error_already_set> raised;
-    QTimer signals;
-    signals.setInterval(50);
-    QObject::connect(&signals, &QTimer::timeout, &dialog, [&] {
+    QTimer signalCheck;
+    signalCheck.setInterval(50);
+    QObject::connect(&signalCheck, &QTimer::timeout, &dialog, [&] {
         if (raised || PyErr_CheckSignals() == 0)
             return;
         raised.emplace(); // takes the exception the handler raised
         dialog.reject();
     });
-    signals.start();
+    signalCheck.start();
     const bool accepted = (dialog.*run)();
-    signals.stop();
+    signalCheck.stop();
     if (raised)
         throw *raised;
     return accepted;
