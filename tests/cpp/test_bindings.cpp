@@ -187,6 +187,13 @@ void PrintTo(const LifetimeCase &c, std::ostream *out)
     *out << c.name;
 }
 
+// Each class, with the way to its dialog from its Python object.
+const LifetimeCase ProgressCase{"ProgressDialog", [](py::handle d) -> QDialog * { return d.cast<ProgressDialog *>(); }};
+const LifetimeCase DisplayCase{"TollvaneDisplay",
+                               [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }};
+const LifetimeCase SelectionCase{"TollvaneSelection",
+                                 [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }};
+
 class DialogLifetimeFromPython : public ::testing::TestWithParam<LifetimeCase>
 {
 };
@@ -234,13 +241,8 @@ dialog = None
     EXPECT_EQ(scope["messages"].cast<std::vector<std::string>>(), std::vector<std::string>(2, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DialogLifetimeFromPython,
-    ::testing::Values(
-        LifetimeCase{"ProgressDialog", [](py::handle d) -> QDialog * { return d.cast<ProgressDialog *>(); }},
-        LifetimeCase{"TollvaneDisplay", [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }},
-        LifetimeCase{"TollvaneSelection", [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DialogLifetimeFromPython, ::testing::Values(ProgressCase, DisplayCase, SelectionCase),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -387,14 +389,9 @@ TEST_P(DialogDroppedOnAWorker, isDeletedOnTheGuiThreadAtItsNextTurn)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DialogDroppedOnAWorker,
-    ::testing::Combine(
-        ::testing::Values(
-            LifetimeCase{"ProgressDialog", [](py::handle d) -> QDialog * { return d.cast<ProgressDialog *>(); }},
-            LifetimeCase{"TollvaneDisplay", [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }},
-            LifetimeCase{"TollvaneSelection", [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }}),
-        ::testing::Values(DropCase{"cycleCollectedOnAWorker", R"(
+INSTANTIATE_TEST_SUITE_P(Cases, DialogDroppedOnAWorker,
+                         ::testing::Combine(::testing::Values(ProgressCase, DisplayCase, SelectionCase),
+                                            ::testing::Values(DropCase{"cycleCollectedOnAWorker", R"(
 import gc, threading
 class Owner:
     def __init__(self, dialog):
@@ -410,7 +407,7 @@ collector.start()
 collector.join()
 gc.enable()
 )"},
-                          DropCase{"lastReferenceDroppedOnAWorker", R"(
+                                                              DropCase{"lastReferenceDroppedOnAWorker", R"(
 import threading
 held = [dialog]
 dialog = None
@@ -418,22 +415,13 @@ dropper = threading.Thread(target=held.clear)
 dropper.start()
 dropper.join()
 )"})),
-    [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 namespace {
 
-struct RunCase
-{
-    const char *name;
-    std::function<QDialog *(py::handle)> dialogOf;
-};
-
-void PrintTo(const RunCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class InterruptedRun : public ::testing::TestWithParam<RunCase>
+class InterruptedRun : public ::testing::TestWithParam<LifetimeCase>
 {
 };
 
@@ -472,9 +460,5 @@ finally:
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterruptedRun,
-    ::testing::Values(RunCase{"TollvaneDisplay", [](py::handle d) -> QDialog * { return d.cast<TollvaneDisplay *>(); }},
-                      RunCase{"TollvaneSelection",
-                              [](py::handle d) -> QDialog * { return d.cast<TollvaneSelection *>(); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun, ::testing::Values(DisplayCase, SelectionCase),
+                         [](const auto &info) { return std::string(info.param.name); });
