@@ -1,6 +1,6 @@
 """A small script: asks which libraries to query and at which level, and turns the answers into
 the request it would send, the chosen libraries under their groups.
-examples/test_query_request.py tests it with pytest-qt (see "Testing your scripts" in README.md).
+examples/test_query_request.py tests it with pytest-qt (see docs/testing-your-scripts.md).
 
 Run it with build/tollvane-host examples/query_request.py
 """

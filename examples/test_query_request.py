@@ -1,6 +1,6 @@
 """Tests of query_request.py with pytest-qt, in a PyQt6 application on the module's own Qt: each
 test answers the selection dialog through qtbot as a person would, and checks the request that
-the script makes of the answers. How to run them: "Testing your scripts" in README.md.
+the script makes of the answers. How to run them: docs/testing-your-scripts.md.
 """
 
 import pytest

@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by every C++ test: Qt's text types printed as text in GoogleTest's messages, and the
-// warnings a test expects. (The test main, qt_test_main.cpp, fails any test that leaves a
-// top-level window behind or that makes Qt write a warning it did not expect.)
+// Shared by every C++ test: Qt's text types printed as text in GoogleTest's messages, the
+// warnings a test expects, and the named rows of a TEST_P table. (The test main,
+// qt_test_main.cpp, fails any test that leaves a top-level window behind or that makes Qt write
+// a warning it did not expect.)
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -74,3 +77,40 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 {
     *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
 }
+
+// A row of a TEST_P table, named after the case it covers: `struct XCase : NamedCase<XCase>
+// {...}`, written `XCase{"caseName", ...}`. GoogleTest prints a row by its name.
+template <typename Case> struct NamedCase
+{
+    // Not explicit, so that a row's name needs no braces of its own.
+    NamedCase(const char *caseName)
+        : name(caseName)
+    {
+    }
+
+    const char *name;
+
+    friend void PrintTo(const Case &row, std::ostream *out) { *out << row.name; }
+};
+
+// The name generator for INSTANTIATE_TEST_SUITE_P: a test is named after its row, or, over a
+// ::testing::Combine of tables, after its rows joined by "_" ("ProgressDialog_german").
+struct CaseName
+{
+    template <typename Param> std::string operator()(const ::testing::TestParamInfo<Param> &info) const
+    {
+        return nameOf(info.param);
+    }
+
+private:
+    template <typename Row> static std::string nameOf(const Row &row) { return row.name; }
+
+    template <typename... Rows> static std::string nameOf(const std::tuple<Rows...> &rows)
+    {
+        std::string joined;
+        const char *separator = "";
+        std::apply([&](const auto &...row) { ((joined += separator, joined += row.name, separator = "_"), ...); },
+                   rows);
+        return joined;
+    }
+};

@@ -4,6 +4,7 @@
 #include "dialogs/progress_dialog.h"
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
+#include "qt_test.h"
 #include "shown_texts.h"
 #include "translated_test.h"
 
@@ -19,7 +20,6 @@
 #include <QVariantMap>
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -66,16 +66,10 @@ QList<QWidget *> inputsOf(const QDialog &dialog)
 
 using Translated = TranslatedTest<::testing::Test>;
 
-struct DialogCase
+struct DialogCase : NamedCase<DialogCase>
 {
-    const char *name;
     Dialog dialog;
 };
-
-void PrintTo(const DialogCase &dialog, std::ostream *out)
-{
-    *out << dialog.name;
-}
 
 class EveryInput : public Translated, public ::testing::WithParamInterface<std::tuple<DialogCase, Language>>
 {
@@ -103,14 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryInput,
                                                               DialogCase{"display", Dialog::Display},
                                                               DialogCase{"selection", Dialog::Selection}),
                                             Languages),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         CaseName());
 
 // The names set on the inputs (where a label stands beside an input, the name holds its words).
-struct NameCase
+struct NameCase : NamedCase<NameCase>
 {
-    const char *name;
     Dialog dialog;
     const char *object;
     const char *original;
@@ -147,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                           NameCase{"libraryTree", Dialog::Selection, "treeWidget", "Libraries"},
                           NameCase{"selectionAggregation", Dialog::Selection, "groupBox", "Aggregation"}),
         Languages),
-    [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+    CaseName());
 
 // What a screen reader says matches what a person sees: an input with a label beside it is named
 // with the label's words (without its colon), in either language.
@@ -179,9 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, LabelledInput,
                          ::testing::Combine(::testing::Values(DialogCase{"display", Dialog::Display},
                                                               DialogCase{"selection", Dialog::Selection}),
                                             Languages),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         CaseName());
 
 TEST(Accessibility, labelsBesideTheirFieldsAreTheirBuddies)
 {

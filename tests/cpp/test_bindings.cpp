@@ -83,17 +83,11 @@ QString megabyte()
     return QString(512 * 1024, QChar(0xe9)); // 1 MiB of UTF-8
 }
 
-struct ItemsCase
+struct ItemsCase : NamedCase<ItemsCase>
 {
-    const char *name;
     const char *items; // a Python expression
     Tree tree;
 };
-
-void PrintTo(const ItemsCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class SetAvailableItemsFromPython : public ::testing::TestWithParam<ItemsCase>
 {
@@ -131,21 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"G": ["a", "a"]})",
                   {{QStringLiteral("G"), {QStringLiteral("a"), QStringLiteral("a")}}}},
         ItemsCase{"megabyteNames", R"({"\u00e9" * 524288: ["\u00e9" * 524288]})", {{megabyte(), {megabyte()}}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 namespace {
 
-struct TextCase
+struct TextCase : NamedCase<TextCase>
 {
-    const char *name;
     const char *text; // a Python expression
     QString expected;
 };
-
-void PrintTo(const TextCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgressTextsFromPython : public ::testing::TestWithParam<TextCase>
 {
@@ -172,20 +160,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressTextsFromPython,
                                                     QString::fromUtf8("Abfrage \u00e4 \u65e5\u672c \U0001f600")},
                                            TextCase{"empty", R"("")", QString()},
                                            TextCase{"megabyte", R"("\u00e9" * 524288)", megabyte()}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         CaseName());
 
 namespace {
 
-struct LifetimeCase
+struct LifetimeCase : NamedCase<LifetimeCase>
 {
-    const char *name;
     std::function<QDialog *(py::handle)> dialogOf;
 };
-
-void PrintTo(const LifetimeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Each class, with the way to its dialog from its Python object.
 const LifetimeCase ProgressCase{"ProgressDialog", [](py::handle d) -> QDialog * { return d.cast<ProgressDialog *>(); }};
@@ -242,22 +224,16 @@ dialog = None
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogLifetimeFromPython, ::testing::Values(ProgressCase, DisplayCase, SelectionCase),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         CaseName());
 
 namespace {
 
 // The calls a script can make on each class, as Python statements, each in one line.
-struct ThreadCase
+struct ThreadCase : NamedCase<ThreadCase>
 {
-    const char *name;
     std::vector<std::pair<const char *, const char *>> calls; // the member named, the statement
     std::function<void(py::handle)> expectUntouched;
 };
-
-void PrintTo(const ThreadCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DialogsOffTheGuiThread : public ::testing::TestWithParam<ThreadCase>
 {
@@ -346,20 +322,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_FALSE(dialog.isVisible());
                                      EXPECT_TRUE(treeOf(dialog).empty());
                                  }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 namespace {
 
-struct DropCase
+struct DropCase : NamedCase<DropCase>
 {
-    const char *name;
     const char *drop; // Python statements that let go of `dialog` on a worker thread
 };
-
-void PrintTo(const DropCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class DialogDroppedOnAWorker : public ::testing::TestWithParam<std::tuple<LifetimeCase, DropCase>>
 {
@@ -415,9 +385,7 @@ dropper = threading.Thread(target=held.clear)
 dropper.start()
 dropper.join()
 )"})),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         CaseName());
 
 namespace {
 
@@ -460,5 +428,4 @@ finally:
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun, ::testing::Values(DisplayCase, SelectionCase),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun, ::testing::Values(DisplayCase, SelectionCase), CaseName());

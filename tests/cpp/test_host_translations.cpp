@@ -2,6 +2,7 @@
 // module's, as a localised Qt application installs them.
 #include "dialogs/tollvane_selection.h"
 #include "host_translations.h"
+#include "qt_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,15 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <ostream>
-
 namespace {
 
-struct SessionCase
+struct SessionCase : NamedCase<SessionCase>
 {
-    const char *name;
     QLocale locale;
     const char *moduleFile; // TOLLVANE_HOST_TRANSLATIONS, or empty
     QString cancel;
     QString title;
 };
-
-void PrintTo(const SessionCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class HostTranslationsForTheSession : public ::testing::TestWithParam<SessionCase>
 {
@@ -68,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionCase{"englishWithTheGermanFileGiven", QLocale(QLocale::English, QLocale::UnitedStates),
                                   TOLLVANE_TRANSLATIONS_DIR "/TollvaneWidgets_de.qm", QStringLiteral("Cancel"),
                                   QString::fromUtf8("Tollvane-Bibliotheken auswählen")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(HostTranslations, aModuleFileThatDoesNotLoadIsNamed)
 {

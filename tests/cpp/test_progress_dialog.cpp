@@ -65,19 +65,13 @@ TEST_F(ProgressDialogTest, metaObjectListsTheFourPublicSlotsInOrder)
     EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
 }
 
-struct TickCase
+struct TickCase : NamedCase<TickCase>
 {
-    const char *name;
     bool setMessage;
     QString message;
     int ticks;
     QString expected;
 };
-
-void PrintTo(const TickCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgressDialogTicks : public ProgressDialogTest, public ::testing::WithParamInterface<TickCase>
 {
@@ -118,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"longerMessageStaysBare", true, FortyOne, 3, FortyOne},
                       TickCase{"emptyMessageGrowsFromNothing", true, QString(), 3, QStringLiteral("...")},
                       TickCase{"setMessageWithoutTickShowsIt", true, Eight, 0, Eight}),
-    [](const ::testing::TestParamInfo<TickCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ProgressDialogTest, setMessageReplacesDotsAndRestartsFromNewMessage)
 {
@@ -133,16 +127,10 @@ TEST_F(ProgressDialogTest, setMessageReplacesDotsAndRestartsFromNewMessage)
     EXPECT_EQ(labelOf(dialog)->text(), QStringLiteral("Second")) << "the cycle restarts from the new message";
 }
 
-struct RejectCase
+struct RejectCase : NamedCase<RejectCase>
 {
-    const char *name;
     std::function<void(ProgressDialog &)> reject;
 };
-
-void PrintTo(const RejectCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgressDialogRejection : public ProgressDialogTest, public ::testing::WithParamInterface<RejectCase>
 {
@@ -168,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"escapeKey", [](ProgressDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
                       RejectCase{"closingTheWindow", [](ProgressDialog &d) { d.close(); }},
                       RejectCase{"rejectCall", [](ProgressDialog &d) { d.reject(); }}),
-    [](const ::testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ProgressDialogTest, acceptHidesWithoutCancelling)
 {
@@ -287,18 +275,12 @@ void expectShows(const ProgressDialog &dialog, const QString &message, bool whol
 
 using Translated = TranslatedTest<ProgressDialogTest>;
 
-struct WidthCase
+struct WidthCase : NamedCase<WidthCase>
 {
-    const char *name;
     // The message, given the room the label has on the screen.
     std::function<QString(int room)> message;
     bool whole;
 };
-
-void PrintTo(const WidthCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class ProgressDialogWidth : public Translated, public ::testing::WithParamInterface<std::tuple<WidthCase, Language>>
 {
@@ -350,9 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
             WidthCase{"messageOfMarksBeyondWhatIsMeasuredIsCut",
                       [](int) { return QStringLiteral("Querying") + QString(100'000, QChar(0x0301)); }, false}),
         Languages),
-    [](const ::testing::TestParamInfo<std::tuple<WidthCase, Language>> &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+    CaseName());
 
 class ProgressDialogLongMessage : public Translated, public ::testing::WithParamInterface<Language>
 {
@@ -382,8 +362,7 @@ TEST_P(ProgressDialogLongMessage, messageSetBeforeShowingFitsFromTheFirstShowAnd
     dialog.hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProgressDialogLongMessage, Languages,
-                         [](const ::testing::TestParamInfo<Language> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressDialogLongMessage, Languages, CaseName());
 
 TEST_F(ProgressDialogTest, shortMessageAfterALongOneIsShownWholeWithItsDots)
 {
