@@ -4,6 +4,7 @@
 #include "dialogs/tollvane_selection_ui.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
 #include <optional>
@@ -177,6 +178,9 @@ public:
     void checkLibrariesOf(QTreeWidgetItem *group);
     // Shows `group` checked, unchecked or partly checked as its children are.
     void showStateOf(QTreeWidgetItem *group);
+    // Sets a group's own state and repaints its row where it shows, without measuring the rows
+    // between the view and a group row far from it.
+    void setGroupState(QTreeWidgetItem *group, Qt::CheckState state);
     // A check state the dialog sets itself, told apart from what a slot does meanwhile.
     void setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state);
     // Everything left to bring up to date at the end of an outer call: the counts, when a
@@ -535,9 +539,66 @@ void TollvaneSelectionPrivate::checkLibrariesOf(QTreeWidgetItem *group)
 void TollvaneSelectionPrivate::showStateOf(QTreeWidgetItem *group)
 {
     if (const std::optional<Qt::CheckState> state = stateOfChildren(group))
-        setOwnCheckState(group, *state);
+        setGroupState(group, *state);
     else if (group->checkState(0) == Qt::PartiallyChecked)
-        setOwnCheckState(group, Qt::Unchecked); // a script took its last children away
+        setGroupState(group, Qt::Unchecked); // a script took its last children away
+}
+
+namespace {
+
+// Whether the top-level `item`'s row is on the tree's screen: one of the rows from the top of
+// the viewport down to its bottom, which the view has measured to show them.
+bool topLevelRowShows(QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *row = tree->itemAt(QPoint(0, 0));
+    QTreeWidgetItem *last = tree->itemAt(QPoint(0, tree->viewport()->height() - 1));
+    for (; row; row = tree->itemBelow(row)) {
+        if (row == item)
+            return true;
+        if (row == last)
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+void TollvaneSelectionPrivate::setGroupState(QTreeWidgetItem *group, Qt::CheckState state)
+{
+    QTreeWidget *tree = ui->treeWidget;
+    QTreeWidgetItem *firstRow = tree->topLevelItem(0);
+    // (A hidden first row would leave the tree's first row to another group: see below.)
+    if (group->parent() || tree->uniformRowHeights() || firstRow->isHidden() ||
+        group->data(0, Qt::CheckStateRole).toInt() == state) {
+        setOwnCheckState(group, state);
+        return;
+    }
+    // The view repaints a changed row by locating it, and with rows of their own heights it
+    // measures every row between the top of the view and the row: after a jump to the end of a
+    // big group, all of the group's rows to repaint its own, far above the view. Under uniform
+    // heights the view locates the row at once (at a place that is right only when the rows
+    // above it are one line high), so the row is repainted where it really is, when it shows.
+    QScrollBar *scrollBar = tree->verticalScrollBar();
+    const int scrolled = scrollBar->value();
+    tree->setUniformRowHeights(true);
+    const unsigned removals = m_removals;
+    setOwnCheckState(group, state);
+    tree->setUniformRowHeights(false);
+    // A slot that removed rows may have deleted the group; the removal repaints what it moved.
+    if (m_removals != removals)
+        return;
+    // The tree's first row sets the height the view takes for every row under uniform heights;
+    // when that height changed, the view has just fitted its scroll range to rows of that
+    // height (pulling the view up from the end of a range that was longer) and repainted the
+    // whole tree: the range is fitted again to the rows as they are, and the view put back.
+    if (group == firstRow) {
+        const int maximum = scrollBar->maximum();
+        QMetaObject::invokeMethod(tree, "updateGeometries");
+        if (scrollBar->maximum() != maximum && scrolled <= scrollBar->maximum())
+            scrollBar->setValue(scrolled);
+    }
+    if (tree->isVisible() && topLevelRowShows(tree, group))
+        tree->viewport()->update(tree->visualItemRect(group));
 }
 
 void TollvaneSelectionPrivate::setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state)
