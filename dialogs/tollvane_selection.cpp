@@ -592,9 +592,10 @@ void TollvaneSelectionPrivate::setGroupState(QTreeWidgetItem *group, Qt::CheckSt
     // height (pulling the view up from the end of a range that was longer) and repainted the
     // whole tree: the range is fitted again to the rows as they are, and the view put back.
     if (group == firstRow) {
-        const int maximum = scrollBar->maximum();
+        // Only a value that the shorter range cut back is put back, not one a slot set.
+        const bool cutBack = scrollBar->value() < scrolled && scrollBar->value() == scrollBar->maximum();
         QMetaObject::invokeMethod(tree, "updateGeometries");
-        if (scrollBar->maximum() != maximum && scrolled <= scrollBar->maximum())
+        if (cutBack && scrolled <= scrollBar->maximum())
             scrollBar->setValue(scrolled);
     }
     if (tree->isVisible() && topLevelRowShows(tree, group))
