@@ -521,17 +521,25 @@ void TollvaneSelectionPrivate::checkLibrariesOf(QTreeWidgetItem *group)
     // notifications as they are; they are wrong for names that wrap to two lines, so they
     // last only while the loop runs (the tree keeps no height measured under them), and the
     // rows they placed wrongly are covered by repainting the whole visible tree once.
+    // The tree's own view, moreover, leaves each library's own change to that one repaint
+    // (what a slot changes meanwhile it locates and repaints as ever).
     QTreeWidget *tree = ui->treeWidget;
+    auto *view = dynamic_cast<SelectionTree *>(tree);
     const bool uniform = tree->uniformRowHeights();
     tree->setUniformRowHeights(true);
     const unsigned removals = m_removals;
     for (int i = 0; i < group->childCount(); ++i) {
-        setOwnCheckState(group->child(i), state);
+        QTreeWidgetItem *library = group->child(i);
+        if (view)
+            view->quietRow = library;
+        setOwnCheckState(library, state);
         // A slot removed rows or cleared the tree: `group` may be gone. What the slot did
         // stands, and settle() shows every group's state from the counts.
         if (m_removals != removals)
             break;
     }
+    if (view)
+        view->quietRow = nullptr;
     tree->setUniformRowHeights(uniform);
     tree->viewport()->update();
 }

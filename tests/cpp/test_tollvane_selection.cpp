@@ -194,6 +194,8 @@ TEST_F(TollvaneSelectionTest, layoutHasItsNamedWidgetsInOrderAndAOneColumnTreeWi
     auto *buttonBox = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     ASSERT_TRUE(verticalLayout && label && tree && groupBox && horizontalLayout && rbCompound && rbBatch && buttonBox);
 
+    // A script's QTreeWidget, by its meta-object too.
+    EXPECT_STREQ(tree->metaObject()->className(), "QTreeWidget");
     EXPECT_EQ(dialog.layout(), verticalLayout);
     ASSERT_EQ(verticalLayout->count(), 4);
     EXPECT_EQ(verticalLayout->itemAt(0)->widget(), label);
