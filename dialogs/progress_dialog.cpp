@@ -75,11 +75,35 @@ QString elided(const QString &text, const QFontMetrics &metrics, int width)
 
 } // namespace
 
+class ProgressDialogPrivate
+{
+public:
+    explicit ProgressDialogPrivate(ProgressDialog *dialog)
+        : q(dialog)
+        , ui(new Ui_ProgressDialog)
+        , m_cancelled(false)
+    {
+    }
+    ProgressDialogPrivate(const ProgressDialogPrivate &) = delete;
+    ProgressDialogPrivate &operator=(const ProgressDialogPrivate &) = delete;
+    ~ProgressDialogPrivate() { delete ui; }
+
+    // Puts `text` into the label, cut at its end to what the dialog's screen has room for.
+    void showLabelText(const QString &text);
+
+    ProgressDialog *const q;
+    Ui_ProgressDialog *ui;
+    bool m_cancelled;
+    QString m_message;
+    // What the label shows, uncut: the message and its dots. The dots grow from it.
+    QString m_labelText;
+};
+
 ProgressDialog::ProgressDialog(QWidget *parent)
     : QDialog(parent)
-    , ui(new Ui_ProgressDialog)
-    , m_cancelled(false)
+    , d(std::make_unique<ProgressDialogPrivate>(this))
 {
+    Ui_ProgressDialog *ui = d->ui;
     ui->setupUi(this);
     // Cancel is the only button shown; OK stays in the box, hidden.
     ui->buttonBox->button(QDialogButtonBox::Ok)->setVisible(false);
@@ -87,29 +111,27 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     // activated, so Space and Return would reach nothing; Cancel takes the focus from the start.
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setFocus();
     // The dots grow from what the label shows first ("TextLabel"), as from any message.
-    showLabelText(ui->label->text());
+    d->showLabelText(ui->label->text());
 }
 
-ProgressDialog::~ProgressDialog()
-{
-    delete ui;
-}
+// The layout object goes before the widgets, which QDialog's destructor deletes afterwards.
+ProgressDialog::~ProgressDialog() = default;
 
 void ProgressDialog::reject()
 {
     QDialog::reject();
-    m_cancelled = true;
+    d->m_cancelled = true;
 }
 
 bool ProgressDialog::cancelled() const
 {
-    return m_cancelled;
+    return d->m_cancelled;
 }
 
 void ProgressDialog::setMessage(const QString &message)
 {
-    showLabelText(message);
-    m_message = message;
+    d->showLabelText(message);
+    d->m_message = message;
 }
 
 void ProgressDialog::tick()
@@ -117,22 +139,23 @@ void ProgressDialog::tick()
     // The dots grow from what the label shows (uncut), not from m_message, so that the text it
     // shows before any message ("TextLabel") also grows. A text of 40 characters takes no dot:
     // the length is looked at first, so that a long message is never copied.
-    showLabelText(m_labelText.size() < MaxLabelLength ? m_labelText + QLatin1Char('.') : m_message);
+    d->showLabelText(d->m_labelText.size() < MaxLabelLength ? d->m_labelText + QLatin1Char('.') : d->m_message);
     QCoreApplication::processEvents();
 }
 
-void ProgressDialog::showLabelText(const QString &text)
+void ProgressDialogPrivate::showLabelText(const QString &text)
 {
-    const QMargins margins = layout()->contentsMargins();
-    const int widestLabel =
-        std::max(1, widestWindowWidth(*this) - (width() - contentsRect().width()) - margins.left() - margins.right());
+    ProgressDialog &dialog = *q;
+    const QMargins margins = dialog.layout()->contentsMargins();
+    const int widestLabel = std::max(1, widestWindowWidth(dialog) - (dialog.width() - dialog.contentsRect().width()) -
+                                            margins.left() - margins.right());
     // The label's maximum width is the width its text was cut to: a message too long for dots is
     // shown again on every tick, and is only measured again when the room for it changes.
     const bool roomChanged = widestLabel != ui->label->maximumWidth();
     if (!roomChanged && text == m_labelText)
         return;
     m_labelText = text;
-    const int widthBefore = width();
+    const int widthBefore = dialog.width();
     // However its text is measured, the label never takes the dialog past its screen.
     QLabel *label = ui->label;
     label->setMaximumWidth(widestLabel);
@@ -150,21 +173,21 @@ void ProgressDialog::showLabelText(const QString &text)
     }
     // A shown dialog takes its label's new size now rather than at the next pass of events, so
     // that its width is final here. (A hidden one takes it when it is shown.)
-    const bool shown = isVisible();
+    const bool shown = dialog.isVisible();
     if (shown)
-        layout()->activate();
+        dialog.layout()->activate();
     // The layout widens the dialog to its label but never narrows it: a dialog sized for a
     // wider screen, or for a frame not known yet, is narrowed to fit.
-    const int widest = widestWindowWidth(*this);
-    if (roomChanged && width() > widest)
-        resize(widest, height());
-    if (!shown || width() == widthBefore)
+    const int widest = widestWindowWidth(dialog);
+    if (roomChanged && dialog.width() > widest)
+        dialog.resize(widest, dialog.height());
+    if (!shown || dialog.width() == widthBefore)
         return;
     // A shown dialog grows and shrinks to the right: one that now reaches past the screen's
     // edge, taking Cancel with it, is moved back in (a hidden one is placed when it is shown).
-    const QRect available = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
+    const QRect available = dialog.screen()->availableGeometry();
+    const QRect frame = dialog.frameGeometry();
     const int overflow = std::min(frame.right() - available.right(), frame.left() - available.left());
     if (overflow > 0)
-        move(frame.left() - overflow, frame.top());
+        dialog.move(frame.left() - overflow, frame.top());
 }

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QString>
 
-class Ui_ProgressDialog;
+#include <memory>
+
+class ProgressDialogPrivate;
 
 // A non-blocking window showing a message with a growing row of dots and a Cancel button.
 // A script calls tick() on every pass of its work loop and asks cancelled() whether to stop.
@@ -28,12 +30,5 @@ public Q_SLOTS:
     void tick();
 
 private:
-    // Puts `text` into the label, cut at its end to what the dialog's screen has room for.
-    void showLabelText(const QString &text);
-
-    Ui_ProgressDialog *ui;
-    bool m_cancelled;
-    QString m_message;
-    // What the label shows, uncut: the message and its dots. The dots grow from it.
-    QString m_labelText;
+    std::unique_ptr<ProgressDialogPrivate> const d;
 };

@@ -4,6 +4,7 @@
 #include "dialogs/tollvane_selection_ui.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
 #include <optional>
@@ -150,9 +151,76 @@ std::optional<Qt::CheckState> stateOfChildren(QTreeWidgetItem *group)
 
 } // namespace
 
-TollvaneSelection::TollvaneSelection(QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui_TollvaneSelection)
+// What the dialog keeps behind its d-pointer: the layout object, the re-entrance guard, and the
+// counts that decide OK and the groups' states without walking the tree.
+class TollvaneSelectionPrivate
+{
+public:
+    TollvaneSelectionPrivate();
+    TollvaneSelectionPrivate(const TollvaneSelectionPrivate &) = delete;
+    TollvaneSelectionPrivate &operator=(const TollvaneSelectionPrivate &) = delete;
+    ~TollvaneSelectionPrivate();
+
+    // listSelectionChanged's work.
+    void itemChanged(QTreeWidgetItem *item, int column);
+    void enableOKButton();
+    // Brings the counts up to date with a change of `item` (`own`: the dialog's own, to the
+    // state it set); false when nothing that they count changed (a tooltip, a colour, a font or
+    // a text).
+    bool countChange(QTreeWidgetItem *item, bool own);
+    // Counts every item of the tree again, or the children of one of the dialog's groups.
+    void recountAll();
+    void recountGroup(QTreeWidgetItem *group);
+    // Adds (+1) or removes (-1) what the subtree of `item`, a child of `parent` (null at the top
+    // level), adds to the counts.
+    void countSubtree(QTreeWidgetItem *item, QTreeWidgetItem *parent, int sign);
+    // Sets `group`'s libraries to the group's new check state (none for a cosmetic change).
+    void checkLibrariesOf(QTreeWidgetItem *group);
+    // Shows `group` checked, unchecked or partly checked as its children are.
+    void showStateOf(QTreeWidgetItem *group);
+    // Sets a group's own state and repaints its row where it shows, without measuring the rows
+    // between the view and a group row far from it.
+    void setGroupState(QTreeWidgetItem *group, Qt::CheckState state);
+    // A check state the dialog sets itself, told apart from what a slot does meanwhile.
+    void setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state);
+    // Everything left to bring up to date at the end of an outer call: the counts, when a
+    // script's own item changed, and every group's state, when a script changed the tree.
+    void settle();
+    // What a script (or Qt) does to the tree's rows outside the dialog's own changes.
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void rowsRemoved(const QModelIndex &parent, int first, int last);
+    void rowsInserted(const QModelIndex &parent, int first, int last);
+    void modelAboutToBeReset();
+    void modelReset();
+    // Shows the states of `parent` and of its rows `first` to `last` (none when `last` <
+    // `first`) under the guard, then settles and re-decides OK; inside an outer call it only
+    // leaves every group's state for that call to show.
+    void afterRowsChanged(const QModelIndex &parent, int first, int last);
+
+    Ui_TollvaneSelection *ui;
+    bool m_updating;
+    // How many library items are checked in the tree: it decides OK without walking the tree.
+    // The dialog's own items keep the state they were last counted with, and its groups the
+    // count of their checked children, so that a library click or a group check walks no group
+    // and a tooltip, a colour or a text counts as no check.
+    int m_checkedLibraries;
+    // Rows removed or the model reset so far: a loop that sees it move stops, since the items it
+    // holds may be gone.
+    unsigned m_removals;
+    // The item whose check state the dialog is setting, until its own notification arrives,
+    // and whether it is being checked.
+    const QTreeWidgetItem *m_ownChange;
+    bool m_ownChecked;
+    // The group setAvailableItems is entering, counted already, until its rows arrive.
+    const QTreeWidgetItem *m_enteringGroup;
+    // A script's item changed inside an outer call: count the tree again when it ends.
+    bool m_recount;
+    // A script changed checks or rows inside an outer call: show every group's state again.
+    bool m_groupsStale;
+};
+
+TollvaneSelectionPrivate::TollvaneSelectionPrivate()
+    : ui(new Ui_TollvaneSelection)
     , m_updating(false)
     , m_checkedLibraries(0)
     , m_removals(0)
@@ -162,6 +230,18 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     , m_recount(false)
     , m_groupsStale(false)
 {
+}
+
+TollvaneSelectionPrivate::~TollvaneSelectionPrivate()
+{
+    delete ui;
+}
+
+TollvaneSelection::TollvaneSelection(QWidget *parent)
+    : QDialog(parent)
+    , d(std::make_unique<TollvaneSelectionPrivate>())
+{
+    Ui_TollvaneSelection *ui = d->ui;
     ui->setupUi(this);
     // A name wider than the tree is cut off; its tooltip shows it whole.
     ui->treeWidget->setItemDelegate(new NameToolTipDelegate(ui->treeWidget));
@@ -170,19 +250,24 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
     // Made before any script can connect to the model, so that the counts follow a removal or
     // an insertion before any slot of a script sees it.
     QAbstractItemModel *model = ui->treeWidget->model();
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TollvaneSelection::rowsAboutToBeRemoved);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &TollvaneSelection::rowsRemoved);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &TollvaneSelection::rowsInserted);
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TollvaneSelection::modelAboutToBeReset);
-    connect(model, &QAbstractItemModel::modelReset, this, &TollvaneSelection::modelReset);
+    TollvaneSelectionPrivate *counts = d.get();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [counts](const QModelIndex &parent, int first, int last) {
+                counts->rowsAboutToBeRemoved(parent, first, last);
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [counts](const QModelIndex &parent, int first, int last) { counts->rowsRemoved(parent, first, last); });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [counts](const QModelIndex &parent, int first, int last) { counts->rowsInserted(parent, first, last); });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [counts] { counts->modelAboutToBeReset(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [counts] { counts->modelReset(); });
 }
 
 TollvaneSelection::~TollvaneSelection()
 {
     // The tree and its model outlive this part of the dialog: the model's last reset, when
     // QWidget's destructor deletes the tree, must not reach the dialog's counts.
-    disconnect(ui->treeWidget->model(), nullptr, this, nullptr);
-    delete ui;
+    disconnect(d->ui->treeWidget->model(), nullptr, this, nullptr);
 }
 
 bool TollvaneSelection::run()
@@ -203,12 +288,13 @@ bool TollvaneSelection::run()
 
 void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
 {
+    Ui_TollvaneSelection *ui = d->ui;
     // Each group is built complete before it enters the tree, so filling emits no itemChanged.
     // Run once per new item, listSelectionChanged would walk the group each time (quadratic in
     // the group's size) and leave exactly this behind: every new item unchecked, every existing
     // item as it was, and the count of checked libraries unchanged.
     QTreeWidget *tree = ui->treeWidget;
-    const unsigned removals = m_removals;
+    const unsigned removals = d->m_removals;
     for (auto entry = available_items.constBegin(); entry != available_items.constEnd(); ++entry) {
         auto *group = new GroupItem(entry.key());
         const QVariantList libraries = entry.value().toList();
@@ -219,20 +305,20 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
             item->countedLibrary = true;
         }
         group->setCheckState(0, Qt::Unchecked);
-        m_enteringGroup = group;
+        d->m_enteringGroup = group;
         {
             // A slot on the rows' notification may delete the group; Qt may still read it
             // afterwards (addTopLevelItem does, and so does any insertion into a sorted tree).
             const DeferredFree scope;
             tree->addTopLevelItems({group});
         }
-        m_enteringGroup = nullptr;
+        d->m_enteringGroup = nullptr;
         // A slot on the model's rowsInserted may have cleared the tree: the group may be gone,
         // and what the slot did is the last word.
-        if (m_removals != removals)
+        if (d->m_removals != removals)
             return;
         tree->expandItem(group);
-        if (m_removals != removals)
+        if (d->m_removals != removals)
             return;
     }
 }
@@ -240,7 +326,7 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
 QStringList TollvaneSelection::selectedItems() const
 {
     QStringList selected;
-    for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it) {
+    for (QTreeWidgetItemIterator it(d->ui->treeWidget); *it; ++it) {
         if ((*it)->checkState(0) == Qt::Checked && isLibrary(*it, 0))
             selected.append((*it)->text(0));
     }
@@ -249,10 +335,20 @@ QStringList TollvaneSelection::selectedItems() const
 
 QString TollvaneSelection::aggregationMode() const
 {
-    return ui->rbCompound->isChecked() ? QStringLiteral("compound") : QStringLiteral("batch");
+    return d->ui->rbCompound->isChecked() ? QStringLiteral("compound") : QStringLiteral("batch");
 }
 
 void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
+{
+    d->itemChanged(item, column);
+}
+
+void TollvaneSelection::enableOKButton()
+{
+    d->enableOKButton();
+}
+
+void TollvaneSelectionPrivate::itemChanged(QTreeWidgetItem *item, int column)
 {
     // The first notification of the item the dialog is setting is the dialog's own; anything
     // else that arrives meanwhile is a slot's doing.
@@ -288,12 +384,12 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
     m_updating = false;
 }
 
-void TollvaneSelection::enableOKButton()
+void TollvaneSelectionPrivate::enableOKButton()
 {
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_checkedLibraries > 0);
 }
 
-bool TollvaneSelection::countChange(QTreeWidgetItem *item, bool own)
+bool TollvaneSelectionPrivate::countChange(QTreeWidgetItem *item, bool own)
 {
     QTreeWidgetItem *parent = item->parent();
     CountedItem *counted = asCounted(item);
@@ -331,7 +427,7 @@ bool TollvaneSelection::countChange(QTreeWidgetItem *item, bool own)
     return true;
 }
 
-void TollvaneSelection::recountAll()
+void TollvaneSelectionPrivate::recountAll()
 {
     m_checkedLibraries = 0;
     // In pre-order each group comes before its children, so its counts start again first.
@@ -354,7 +450,7 @@ void TollvaneSelection::recountAll()
     m_recount = false;
 }
 
-void TollvaneSelection::recountGroup(QTreeWidgetItem *item)
+void TollvaneSelectionPrivate::recountGroup(QTreeWidgetItem *item)
 {
     GroupItem *group = asGroup(item);
     int checkedChildren = 0;
@@ -375,7 +471,7 @@ void TollvaneSelection::recountGroup(QTreeWidgetItem *item)
     group->checkedLibraries = checkedLibraries;
 }
 
-void TollvaneSelection::countSubtree(QTreeWidgetItem *item, QTreeWidgetItem *parent, int sign)
+void TollvaneSelectionPrivate::countSubtree(QTreeWidgetItem *item, QTreeWidgetItem *parent, int sign)
 {
     // Read through QTreeWidgetItem's own calls only: an item that is being deleted announces its
     // removal from its base destructor, when it is no longer one of the dialog's own classes.
@@ -411,7 +507,7 @@ void TollvaneSelection::countSubtree(QTreeWidgetItem *item, QTreeWidgetItem *par
     }
 }
 
-void TollvaneSelection::checkLibrariesOf(QTreeWidgetItem *group)
+void TollvaneSelectionPrivate::checkLibrariesOf(QTreeWidgetItem *group)
 {
     // A group that already shows what its libraries are changed only in looks (a tooltip, a
     // colour, a font, a text): there is nothing to pass on.
@@ -425,30 +521,96 @@ void TollvaneSelection::checkLibrariesOf(QTreeWidgetItem *group)
     // notifications as they are; they are wrong for names that wrap to two lines, so they
     // last only while the loop runs (the tree keeps no height measured under them), and the
     // rows they placed wrongly are covered by repainting the whole visible tree once.
+    // The tree's own view, moreover, leaves each library's own change to that one repaint
+    // (what a slot changes meanwhile it locates and repaints as ever).
     QTreeWidget *tree = ui->treeWidget;
+    auto *view = dynamic_cast<SelectionTree *>(tree);
     const bool uniform = tree->uniformRowHeights();
     tree->setUniformRowHeights(true);
     const unsigned removals = m_removals;
     for (int i = 0; i < group->childCount(); ++i) {
-        setOwnCheckState(group->child(i), state);
+        QTreeWidgetItem *library = group->child(i);
+        if (view)
+            view->quietRow = library;
+        setOwnCheckState(library, state);
         // A slot removed rows or cleared the tree: `group` may be gone. What the slot did
         // stands, and settle() shows every group's state from the counts.
         if (m_removals != removals)
             break;
     }
+    if (view)
+        view->quietRow = nullptr;
     tree->setUniformRowHeights(uniform);
     tree->viewport()->update();
 }
 
-void TollvaneSelection::showStateOf(QTreeWidgetItem *group)
+void TollvaneSelectionPrivate::showStateOf(QTreeWidgetItem *group)
 {
     if (const std::optional<Qt::CheckState> state = stateOfChildren(group))
-        setOwnCheckState(group, *state);
+        setGroupState(group, *state);
     else if (group->checkState(0) == Qt::PartiallyChecked)
-        setOwnCheckState(group, Qt::Unchecked); // a script took its last children away
+        setGroupState(group, Qt::Unchecked); // a script took its last children away
 }
 
-void TollvaneSelection::setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state)
+namespace {
+
+// Whether the top-level `item`'s row is on the tree's screen: one of the rows from the top of
+// the viewport down to its bottom, which the view has measured to show them.
+bool topLevelRowShows(QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *row = tree->itemAt(QPoint(0, 0));
+    QTreeWidgetItem *last = tree->itemAt(QPoint(0, tree->viewport()->height() - 1));
+    for (; row; row = tree->itemBelow(row)) {
+        if (row == item)
+            return true;
+        if (row == last)
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+void TollvaneSelectionPrivate::setGroupState(QTreeWidgetItem *group, Qt::CheckState state)
+{
+    QTreeWidget *tree = ui->treeWidget;
+    QTreeWidgetItem *firstRow = tree->topLevelItem(0);
+    // (A hidden first row would leave the tree's first row to another group: see below.)
+    if (group->parent() || tree->uniformRowHeights() || firstRow->isHidden() ||
+        group->data(0, Qt::CheckStateRole).toInt() == state) {
+        setOwnCheckState(group, state);
+        return;
+    }
+    // The view repaints a changed row by locating it, and with rows of their own heights it
+    // measures every row between the top of the view and the row: after a jump to the end of a
+    // big group, all of the group's rows to repaint its own, far above the view. Under uniform
+    // heights the view locates the row at once (at a place that is right only when the rows
+    // above it are one line high), so the row is repainted where it really is, when it shows.
+    QScrollBar *scrollBar = tree->verticalScrollBar();
+    const int scrolled = scrollBar->value();
+    tree->setUniformRowHeights(true);
+    const unsigned removals = m_removals;
+    setOwnCheckState(group, state);
+    tree->setUniformRowHeights(false);
+    // A slot that removed rows may have deleted the group; the removal repaints what it moved.
+    if (m_removals != removals)
+        return;
+    // The tree's first row sets the height the view takes for every row under uniform heights;
+    // when that height changed, the view has just fitted its scroll range to rows of that
+    // height (pulling the view up from the end of a range that was longer) and repainted the
+    // whole tree: the range is fitted again to the rows as they are, and the view put back.
+    if (group == firstRow) {
+        // Only a value that the shorter range cut back is put back, not one a slot set.
+        const bool cutBack = scrollBar->value() < scrolled && scrollBar->value() == scrollBar->maximum();
+        QMetaObject::invokeMethod(tree, "updateGeometries");
+        if (cutBack && scrolled <= scrollBar->maximum())
+            scrollBar->setValue(scrolled);
+    }
+    if (tree->isVisible() && topLevelRowShows(tree, group))
+        tree->viewport()->update(tree->visualItemRect(group));
+}
+
+void TollvaneSelectionPrivate::setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state)
 {
     m_ownChange = item;
     m_ownChecked = state == Qt::Checked;
@@ -457,7 +619,7 @@ void TollvaneSelection::setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState s
     m_ownChange = nullptr;
 }
 
-void TollvaneSelection::settle()
+void TollvaneSelectionPrivate::settle()
 {
     while (m_recount || m_groupsStale) {
         if (m_recount)
@@ -480,7 +642,7 @@ void TollvaneSelection::settle()
     }
 }
 
-void TollvaneSelection::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+void TollvaneSelectionPrivate::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
 {
     ++m_removals;
     if (m_recount)
@@ -494,12 +656,12 @@ void TollvaneSelection::rowsAboutToBeRemoved(const QModelIndex &parent, int firs
     }
 }
 
-void TollvaneSelection::rowsRemoved(const QModelIndex &parent, int, int)
+void TollvaneSelectionPrivate::rowsRemoved(const QModelIndex &parent, int, int)
 {
     afterRowsChanged(parent, 0, -1);
 }
 
-void TollvaneSelection::rowsInserted(const QModelIndex &parent, int first, int last)
+void TollvaneSelectionPrivate::rowsInserted(const QModelIndex &parent, int first, int last)
 {
     QTreeWidget *tree = ui->treeWidget;
     QTreeWidgetItem *parentItem = itemAt(tree, parent);
@@ -518,18 +680,18 @@ void TollvaneSelection::rowsInserted(const QModelIndex &parent, int first, int l
     afterRowsChanged(parent, first, last);
 }
 
-void TollvaneSelection::modelAboutToBeReset()
+void TollvaneSelectionPrivate::modelAboutToBeReset()
 {
     ++m_removals;
 }
 
-void TollvaneSelection::modelReset()
+void TollvaneSelectionPrivate::modelReset()
 {
     m_recount = true;
     afterRowsChanged(QModelIndex(), 0, -1);
 }
 
-void TollvaneSelection::afterRowsChanged(const QModelIndex &parent, int first, int last)
+void TollvaneSelectionPrivate::afterRowsChanged(const QModelIndex &parent, int first, int last)
 {
     if (m_updating) {
         m_groupsStale = true;

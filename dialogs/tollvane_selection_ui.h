@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/selection_tree.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
@@ -40,7 +42,8 @@ public:
         label->setObjectName(QStringLiteral("label"));
         verticalLayout->addWidget(label);
 
-        treeWidget = new QTreeWidget(dialog);
+        // A QTreeWidget whose view can leave a group's checks to one repaint of the tree.
+        treeWidget = new SelectionTree(dialog);
         // The header item fixes the column count at one; its text is never shown.
         QTreeWidgetItem *headerItem = new QTreeWidgetItem();
         headerItem->setText(0, QStringLiteral("1"));

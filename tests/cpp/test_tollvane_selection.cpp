@@ -194,6 +194,8 @@ TEST_F(TollvaneSelectionTest, layoutHasItsNamedWidgetsInOrderAndAOneColumnTreeWi
     auto *buttonBox = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     ASSERT_TRUE(verticalLayout && label && tree && groupBox && horizontalLayout && rbCompound && rbBatch && buttonBox);
 
+    // A script's QTreeWidget, by its meta-object too.
+    EXPECT_STREQ(tree->metaObject()->className(), "QTreeWidget");
     EXPECT_EQ(dialog.layout(), verticalLayout);
     ASSERT_EQ(verticalLayout->count(), 4);
     EXPECT_EQ(verticalLayout->itemAt(0)->widget(), label);
@@ -798,6 +800,107 @@ TEST_F(TollvaneSelectionTest, groupChecksLookAndNotifyAsTheStockPathDoesWithTwoL
         }
     }
 }
+
+namespace {
+
+// Keys pressed on the tree after filling it: its groups (each `libraries` long, every
+// `twoLineEvery`-th name on two lines, none for 0) and the keys, in order.
+struct JumpCase
+{
+    const char *name;
+    int groups;
+    int libraries;
+    int twoLineEvery;
+    std::vector<Qt::Key> keys;
+};
+
+void PrintTo(const JumpCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class TollvaneSelectionJumps : public TollvaneSelectionTest, public ::testing::WithParamInterface<JumpCase>
+{
+};
+
+} // namespace
+
+// A library's check after the view has jumped away from its group changes the group's state in
+// a row far from the view (or in view, for a short group): against the stock path, the states,
+// every itemChanged in order, the scroll value and range, and the pixels on screen after each key.
+TEST_P(TollvaneSelectionJumps, libraryKeysAfterAJumpLookAndNotifyAsTheStockPathDoes)
+{
+    const JumpCase &c = GetParam();
+    QVariantMap map;
+    for (int g = 0; g < c.groups; ++g) {
+        QVariantList libraries;
+        for (int l = 0; l < c.libraries; ++l)
+            libraries.append(c.twoLineEvery > 0 && l % c.twoLineEvery == 0
+                                 ? QStringLiteral("Library %1\nsecond line").arg(l)
+                                 : QStringLiteral("Library %1").arg(l));
+        map.insert(QStringLiteral("Group %1").arg(g), libraries);
+    }
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(map);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget *tree = treeOf(dialog);
+    PlainSelection plain;
+    plain.fill(map);
+    plain.tree.setHeaderHidden(true);
+    plain.tree.setSelectionMode(QAbstractItemView::NoSelection);
+    plain.tree.resize(tree->size());
+    plain.tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
+    // Neither tree's window is active (the active one would show its current row), and the keys
+    // reach each all the same, from the first row.
+    QWidget active;
+    active.show();
+    active.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+    for (QTreeWidget *each : {tree, &plain.tree})
+        each->setCurrentItem(each->topLevelItem(0));
+    ChangeLog ours(tree);
+    ChangeLog stock(&plain.tree);
+    for (std::size_t step = 0; step < c.keys.size(); ++step) {
+        for (QTreeWidget *each : {tree, &plain.tree})
+            QTest::keyClick(each, c.keys[step]);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(::testing::Message() << "key " << step);
+        ASSERT_EQ(snapshot(tree), snapshot(&plain.tree));
+        ASSERT_EQ(ours.entries, stock.entries);
+        ASSERT_EQ(tree->verticalScrollBar()->value(), plain.tree.verticalScrollBar()->value());
+        ASSERT_EQ(tree->verticalScrollBar()->maximum(), plain.tree.verticalScrollBar()->maximum());
+        ASSERT_TRUE(shownRows(tree) == shownRows(&plain.tree));
+    }
+    EXPECT_FALSE(ours.entries.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionJumps,
+                         ::testing::Values(JumpCase{"lastLibraryOfABigGroupTwiceAfterEnd",
+                                                    1,
+                                                    3000,
+                                                    0,
+                                                    {Qt::Key_End, Qt::Key_Space, Qt::Key_Space, Qt::Key_Space}},
+                                           JumpCase{"lastLibrariesOfABigGroupWithTwoLineNamesAfterEnd",
+                                                    1,
+                                                    3000,
+                                                    7,
+                                                    {Qt::Key_End, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space,
+                                                     Qt::Key_Home, Qt::Key_Down, Qt::Key_Space}},
+                                           JumpCase{"lastGroupsLibraryAfterEndBelowGroupsWithTwoLineNames",
+                                                    3,
+                                                    800,
+                                                    5,
+                                                    {Qt::Key_End, Qt::Key_Space, Qt::Key_PageUp, Qt::Key_Space,
+                                                     Qt::Key_Home, Qt::Key_Space}},
+                                           JumpCase{"librariesOfShortGroupsWithTheirGroupsInView",
+                                                    4,
+                                                    3,
+                                                    2,
+                                                    {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space,
+                                                     Qt::Key_End, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}}),
+                         [](const ::testing::TestParamInfo<JumpCase> &info) { return std::string(info.param.name); });
 
 namespace {
 
