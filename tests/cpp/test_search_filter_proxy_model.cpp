@@ -553,6 +553,7 @@ struct StockList
     QListView *list;
     QStandardItemModel *model;
     QSortFilterProxyModel *proxy;
+    QPersistentModelIndex currentAssay;
 
     StockList(const QListView &like, const QStandardItemModel &items)
         : search(new QLineEdit(&window))
@@ -572,20 +573,35 @@ struct StockList
         list->setModel(proxy);
         list->setGeometry(QRect(QPoint(0, 0), like.size()));
         window.resize(like.size());
+        // The assay last selected is the current one; its row, hidden while no row is selected,
+        // comes back selected and current, in view.
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [this] {
+            const QModelIndexList rows = list->selectionModel()->selectedRows();
+            if (!rows.isEmpty())
+                currentAssay = proxy->mapToSource(rows.first());
+        });
         QObject::connect(search, &QLineEdit::textChanged, list, [this](const QString &text) {
             QItemSelectionModel *selection = list->selectionModel();
             const QModelIndex current = proxy->mapToSource(selection->currentIndex());
             const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
             const QModelIndex top = proxy->mapToSource(shownTop);
+            const bool currentHidden =
+                !selection->hasSelection() && currentAssay.isValid() && !proxy->mapFromSource(currentAssay).isValid();
             selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             proxy->setFilterFixedString(text);
+            const QModelIndex revealed = currentHidden ? proxy->mapFromSource(currentAssay) : QModelIndex();
+            if (revealed.isValid())
+                selection->select(revealed, QItemSelectionModel::Select);
             const bool autoScroll = list->hasAutoScroll();
             list->setAutoScroll(false);
-            selection->setCurrentIndex(proxy->mapFromSource(current), QItemSelectionModel::NoUpdate);
+            selection->setCurrentIndex(revealed.isValid() ? revealed : proxy->mapFromSource(current),
+                                       QItemSelectionModel::NoUpdate);
             list->setAutoScroll(autoScroll);
             const QModelIndex newTop = proxy->mapFromSource(top);
             if (newTop.isValid() && newTop.row() != shownTop.row())
                 list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
+            if (revealed.isValid())
+                list->scrollTo(revealed);
         });
     }
 };
