@@ -2,26 +2,22 @@
 
 #include <TollvaneWidgets/tollvane_dialogs_export.h>
 
-#include <QAbstractProxyModel>
 #include <QList>
 #include <QMetaObject>
-#include <QModelIndex>
-#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QString>
 
 #include <vector>
 
-// A filter proxy for a searchable list: it shows, in the source's order, the source's top-level
-// rows whose name (column 0's display text) contains the search text case-insensitively, exactly
-// as QSortFilterProxyModel::setFilterFixedString with Qt::CaseInsensitive matches. The rows shown
-// are a sorted vector of source rows, so that an index costs what the source's own costs and a
-// source row is found by a binary search. Each new text is one layout change, with a scan of the
-// rows shown when the new text contains the old one and of every row otherwise, instead of the
-// stock proxy's incremental update (which moves every run of rows that appears or disappears on
-// its own, at a cost of runs x rows shown). Rows the source inserts or removes, and names it
-// changes, are filtered as they come; any other change of its data is passed on as it is.
-class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QAbstractProxyModel
+// The search filter of a searchable list: a QSortFilterProxyModel that also shows only the
+// source's rows whose name (column 0's display text) contains the search text, matched exactly as
+// setFilterFixedString with Qt::CaseInsensitive matches. Each new search text is one layout change
+// (invalidate) instead of the stock filter's incremental update, which moves every run of rows that
+// appears or disappears on its own. The stock filter stays as it is: a row is shown when both
+// accept it.
+class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 
@@ -35,71 +31,63 @@ public:
 
     void setSourceModel(QAbstractItemModel *source) override;
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
-    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
-
 protected:
-    // Whether the source's top-level row is shown: whether its name matches the search text.
-    virtual bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const;
+    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
 
 private:
-    // The source's top-level rows that filterAcceptsRow accepts, ascending.
-    std::vector<int> acceptedSourceRows() const;
-    // Makes `rows` the rows shown, as one layout change that carries every persistent index of a
-    // row that stays.
-    void showRows(std::vector<int> rows);
-    // Where the source row is (or would be) among the rows shown.
-    std::vector<int>::const_iterator lowerBound(int source_row) const;
-    // The row here of a source row, -1 for a row not shown.
-    int proxyRowOf(int source_row) const;
-    // Rebuilds m_proxyRows from m_rows: after every change of m_rows, before anyone can ask.
-    void indexRows();
+    enum class Refilter { None, RemovalsOnly, All };
 
-    // Counts a change of the source's rows or columns; ends this model's own layout change first.
-    void sourceChangesRows();
-    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
-    void sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
+    // Before and after a change of the source's rows, columns or layout, or a reset.
+    void sourceChanges();
+    void sourceChanged();
+    // Keep m_names in step with the source's rows.
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
-    void sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
-    void sourceLayoutAboutToBeChanged();
-    void sourceLayoutChanged();
-    void sourceAboutToBeReset();
-    void sourceReset();
-
-    // Emits dataChanged for the rows of proxyRows (ascending) in runs of consecutive rows.
-    void emitDataChanged(const std::vector<int> &proxyRows, int firstColumn, int lastColumn, const QList<int> &roles);
-    // Whether `index` is the source's index of its row and column at the top level, as it is now.
+    void forgetNames();
+    // Reads the names anew if they are not; false for a source without columns.
+    bool namesReady() const;
+    bool keyMatches(const QString &key, bool asciiKey) const;
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    // Whether a change of these columns and roles can change what the filters accept.
+    bool mayChangeFilter(int firstColumn, int lastColumn, const QList<int> &roles) const;
+    // Whether one of the source rows first to last is shown and no longer accepted, or the reverse.
+    bool rowsChangeVisibility(int first, int last) const;
+    // Filters the rows again (the source rows first to last as `step` says); false when a slot on
+    // the rows inserted or removed changed the source meanwhile, after which this model was reset.
+    bool refilterRows(int first, int last, Refilter step);
+    bool isShown(int source_row) const;
     bool isSourceTopLevel(const QModelIndex &index) const;
-
     bool matchesSearch(int source_row, const QModelIndex &source_parent) const;
-    bool keyMatches(const QString &key) const;
 
     QString m_text;
-    // What setFilterFixedString builds from the text: it decides every key that is not ASCII.
+    // What setFilterFixedString builds from the text: it decides every name that is not ASCII.
     QRegularExpression m_expression;
-    bool m_asciiText;
-    // The source (as sourceModel(), read without the cost of its bindable property) and its
-    // column count, which changes only with a reset of this model.
-    QAbstractItemModel *m_source = nullptr;
-    int m_columns = 0;
-    // The source rows shown, ascending, and for each source row its row here (or -1).
-    std::vector<int> m_rows;
-    std::vector<int> m_proxyRows;
-    // While the source changes its layout: the source indexes of this model's persistent indexes.
-    QModelIndexList m_layoutProxyIndexes;
-    QList<QPersistentModelIndex> m_layoutSourceIndexes;
+    bool m_asciiText = true;
+    // The source, read without the cost of sourceModel()'s bindable property.
+    QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_sourceConnections;
-    // Counts the changes of the source's rows and columns, so that a handler that emits a signal
-    // finds out whether a slot on it changed them.
-    unsigned m_sourceChanges = 0;
-    // Set while this model's own layout change (a new text) is announced and not yet made.
-    bool m_layoutChanging = false;
+    // Column 0's display text of every top-level source row, read once instead of through data()
+    // on every search: kept in step with the rows inserted, removed and renamed, and read anew
+    // after any other change of the source (while m_namesValid is unset).
+    struct Name
+    {
+        QString text;
+        bool ascii;
+        // Unset when the name was found not to contain a text that the search text contains.
+        bool mayMatch = true;
+    };
+    mutable std::vector<Name> m_names;
+    mutable bool m_namesValid = false;
+    // Set while a search text that contains the one before is applied: only the names that may
+    // match are tested.
+    bool m_narrowing = false;
+    // While refilterRows runs: the source rows it filters again and how.
+    Refilter m_refilter = Refilter::None;
+    int m_refilterFirst = 0;
+    int m_refilterLast = -1;
+    // Set while a new search text's layout change runs, and while it is announced and not ended.
+    bool m_searching = false;
+    bool m_searchLayoutOpen = false;
+    // Set when the source changed while refilterRows ran; this model follows it with a reset.
+    bool m_detached = false;
 };

@@ -50,6 +50,27 @@ QString assayNameOf(const QModelIndex &index)
     return assayName(index.data(Qt::UserRole).toString());
 }
 
+// The row of the model that lists `name`. setDisplayData enters the rows in name order, so the
+// name is looked up by halves; rows that a script has reordered are searched one by one.
+QModelIndex indexOfAssay(const QStandardItemModel &model, const QString &name)
+{
+    int low = 0;
+    int high = model.rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (assayNameOf(model.index(middle, 0)) < name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < model.rowCount() && assayNameOf(model.index(low, 0)) == name)
+        return model.index(low, 0);
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (assayNameOf(model.index(row, 0)) == name)
+            return model.index(row, 0);
+    return QModelIndex();
+}
+
 // The uncertainty field's validator. The field's text is stored through QString::toFloat, which
 // reads the C locale only, so the field takes exactly what that reads, in every user locale: no
 // group separators, a point as the decimal point, and only numbers a float can hold. In a locale
@@ -154,42 +175,11 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, endLoops);
 
     m_proxyModel->setSourceModel(m_model);
+    m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     connect(m_model, &QStandardItemModel::itemChanged, this, &TollvaneDisplay::selectOnCheck);
 
-    // Filtering only hides rows. Left to themselves, hiding and revealing rows make the selection
-    // model report changes, so selectionChangedSlot would save the editor; and hiding the current
-    // row (the row last clicked) makes the view move the current row, and the selection with it,
-    // to a neighbour. So the filter changes under m_filtering and without a current row, which
-    // comes back afterwards if it is still shown. The selection model itself keeps the selected
-    // row while it is shown and drops it when it is hidden.
-    connect(ui->lineEditSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
-        QListView *list = ui->listView;
-        QItemSelectionModel *selection = list->selectionModel();
-        // Persistent, as a slot on the filter's changes may refill or clear the model meanwhile.
-        const QPersistentModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
-        // Typing leaves the rows the person is looking at where they are: the row at the top
-        // stays at the top while the search shows it, also when rows above it go or come back.
-        const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
-        const int shownTopRow = shownTop.row();
-        const QPersistentModelIndex top = m_proxyModel->mapToSource(shownTop);
-        const bool wasFiltering = std::exchange(m_filtering, true);
-        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        m_proxyModel->setSearchText(text);
-        // A slot that refilled or cleared the model meanwhile has ended the change
-        // (endLoopsOverRows): the list, its selection and its current row are the new document's.
-        if (!m_filtering)
-            return;
-        // A new current row makes the view scroll to it.
-        const bool autoScroll = list->hasAutoScroll();
-        list->setAutoScroll(false);
-        selection->setCurrentIndex(m_proxyModel->mapFromSource(current), QItemSelectionModel::NoUpdate);
-        list->setAutoScroll(autoScroll);
-        const QModelIndex newTop = m_proxyModel->mapFromSource(top);
-        if (newTop.isValid() && newTop.row() != shownTopRow)
-            list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
-        m_filtering = wasFiltering;
-    });
+    connect(ui->lineEditSearch, &QLineEdit::textChanged, this, &TollvaneDisplay::searchTextChanged);
 
     // Every row is one line: a check box and a name in the list's font. With uniform sizes the
     // view takes one row's size for all instead of measuring each row's text whenever it lays
@@ -414,6 +404,60 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
         return;
     m_currentAssay = assayNameOf(rows.first());
     updateDisplay(settingsOf(m_currentAssay));
+}
+
+// Filtering only hides rows. Left to themselves, hiding and revealing rows make the selection
+// model report changes, so selectionChangedSlot would save the editor; and hiding the current row
+// (the row last clicked) makes the view move the current row, and the selection with it, to a
+// neighbour. So the filter changes under m_filtering and without a current row, which comes back
+// afterwards if it is still shown. The selection model itself keeps the selected row while it is
+// shown and drops it when it is hidden; when the search shows the current assay's row again while
+// no row is selected, that row is selected and current again, as quietly.
+void TollvaneDisplay::searchTextChanged(const QString &text)
+{
+    QListView *list = ui->listView;
+    QItemSelectionModel *selection = list->selectionModel();
+    // Persistent, as a slot on the filter's changes may refill or clear the model meanwhile.
+    const QPersistentModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
+    // Typing leaves the rows the person is looking at where they are: the row at the top
+    // stays at the top while the search shows it, also when rows above it go or come back.
+    const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
+    const int shownTopRow = shownTop.row();
+    const QPersistentModelIndex top = m_proxyModel->mapToSource(shownTop);
+    // The current assay's row, while the search hides it and no row is selected.
+    QPersistentModelIndex hiddenAssay;
+    if (!selection->hasSelection() && !m_currentAssay.isEmpty()) {
+        const QModelIndex row = indexOfAssay(*m_model, m_currentAssay);
+        if (row.isValid() && !m_proxyModel->mapFromSource(row).isValid())
+            hiddenAssay = row;
+    }
+    const bool wasFiltering = std::exchange(m_filtering, true);
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_proxyModel->setSearchText(text);
+    // A slot that refilled or cleared the model meanwhile has ended the change
+    // (endLoopsOverRows): the list, its selection and its current row are the new document's.
+    if (!m_filtering)
+        return;
+    const QPersistentModelIndex revealed =
+        selection->hasSelection() ? QModelIndex() : m_proxyModel->mapFromSource(hiddenAssay);
+    if (revealed.isValid()) {
+        selection->select(revealed, QItemSelectionModel::Select);
+        if (!m_filtering)
+            return;
+    }
+    // A new current row makes the view scroll to it.
+    const bool autoScroll = list->hasAutoScroll();
+    list->setAutoScroll(false);
+    selection->setCurrentIndex(revealed.isValid() ? QModelIndex(revealed) : m_proxyModel->mapFromSource(current),
+                               QItemSelectionModel::NoUpdate);
+    list->setAutoScroll(autoScroll);
+    const QModelIndex newTop = m_proxyModel->mapFromSource(top);
+    if (newTop.isValid() && newTop.row() != shownTopRow)
+        list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
+    // The row that comes back selected is in view, where the person left it.
+    if (revealed.isValid())
+        list->scrollTo(revealed);
+    m_filtering = wasFiltering;
 }
 
 void TollvaneDisplay::saveDisplayData()

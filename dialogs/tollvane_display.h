@@ -64,6 +64,9 @@ private Q_SLOTS:
     void selectOnCheck(QStandardItem *);
 
 private:
+    // Applies a new search text to the list, quietly: no save, no other current assay. Connected
+    // to the search field's textChanged; not a slot of the meta-object, whose slots are fixed.
+    void searchTextChanged(const QString &text);
     // A change of the rows or columns of the model (a slot on itemChanged that refills or clears
     // the dialog) ends Select all, Clear and the search filter's change if one of them is going
     // over the rows: Select all and Clear as far as they got, before the change is made.

@@ -94,9 +94,14 @@ public:
 
     void setSearch(const QString &text)
     {
+        // The current assay's row, hidden while no row is selected, comes back selected.
+        const int currentRow = current.isEmpty() ? -1 : int(names.indexOf(current));
+        const bool currentHidden = selected < 0 && currentRow >= 0 && !shown(currentRow);
         search = text;
         if (selected >= 0 && !shown(selected))
             selected = -1;
+        if (currentHidden && shown(currentRow))
+            selected = currentRow;
     }
 
     // The only selected row becomes `row` (none for -1).

@@ -176,6 +176,192 @@ TEST(SearchFilterProxyModel, showsTheRowsTheStockFixedStringFilterShowsForOddNam
     }
 }
 
+// A caller's own stock filter on the proxy (a script's setFilterFixedString on the list's model)
+// filters as on the stock class, in both case sensitivities, alone and beside a search text.
+TEST(SearchFilterProxyModel, stockFixedStringFilterOfACallerFiltersAsOnTheStockClass)
+{
+    const ExpressionWarnings warnings;
+    QObject owner;
+    QStandardItemModel *source = modelOf(oddNames(), &owner);
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+        SearchFilterProxyModel ours;
+        ours.setSourceModel(source);
+        QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSortFilterProxyModel stock;
+        stock.setSourceModel(source);
+        QSortFilterProxyModel stockOfTheSearch;
+        stockOfTheSearch.setSourceModel(&stock);
+        stockOfTheSearch.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        for (const QString &search : {QString(), QStringLiteral("s")}) {
+            ours.setSearchText(search);
+            stockOfTheSearch.setFilterFixedString(search);
+            for (const QString &text : oddTexts()) {
+                ours.setFilterCaseSensitivity(sensitivity);
+                stock.setFilterCaseSensitivity(sensitivity);
+                ours.setFilterFixedString(text);
+                stock.setFilterFixedString(text);
+                ASSERT_EQ(rowsOf(ours), rowsOf(stockOfTheSearch))
+                    << "search " << search.toStdString() << ", filter " << text.toStdString() << ", "
+                    << (sensitivity == Qt::CaseSensitive ? "case-sensitive" : "case-insensitive");
+            }
+        }
+    }
+}
+
+namespace {
+
+// What a proxy reports, in order: inserted and removed rows, changed rows, layout changes, resets.
+class Reports
+{
+public:
+    explicit Reports(QAbstractItemModel *model)
+    {
+        using Model = QAbstractItemModel;
+        const auto range = [this](const char *what) {
+            return [this, what](const QModelIndex &, int first, int last) {
+                entries.append(QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last));
+            };
+        };
+        QObject::connect(model, &Model::rowsInserted, model, range("inserted"));
+        QObject::connect(model, &Model::rowsRemoved, model, range("removed"));
+        QObject::connect(model, &Model::dataChanged, model,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                             entries.append(QStringLiteral("changed %1-%2").arg(topLeft.row()).arg(bottomRight.row()));
+                         });
+        QObject::connect(model, &Model::layoutChanged, model, [this] { entries.append(QStringLiteral("layout")); });
+        QObject::connect(model, &Model::modelReset, model, [this] { entries.append(QStringLiteral("reset")); });
+    }
+    QStringList entries;
+};
+
+// One change of the source or of the search over alpha, beta, gamma, delta and epsilon, searched
+// for "a" (epsilon hidden): what the proxy reports, and the rows it shows afterwards.
+struct ProxyCase
+{
+    const char *name;
+    std::function<void(QStandardItemModel &, SearchFilterProxyModel &)> change;
+    QStringList reports;
+    QStringList shown;
+};
+
+void PrintTo(const ProxyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SearchFilterProxyCase : public ::testing::TestWithParam<ProxyCase>
+{
+};
+
+void insertAt(QStandardItemModel &source, int row, const char *name)
+{
+    source.insertRow(row, new QStandardItem(QString::fromLatin1(name)));
+}
+
+void rename(QStandardItemModel &source, int row, const char *name)
+{
+    source.item(row)->setText(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST_P(SearchFilterProxyCase, reportsTheChangeAndShowsTheRowsThatMatch)
+{
+    const ProxyCase &c = GetParam();
+    QStandardItemModel source;
+    for (const char *name : {"alpha", "beta", "gamma", "delta", "epsilon"}) {
+        auto *item = new QStandardItem(QString::fromLatin1(name));
+        item->setCheckable(true);
+        source.appendRow(item);
+    }
+    SearchFilterProxyModel ours;
+    ours.setSourceModel(&source);
+    QAbstractItemModelTester tester(&ours, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ours.setSearchText(QStringLiteral("a"));
+    const Reports reports(&ours);
+    c.change(source, ours);
+    EXPECT_EQ(reports.entries, c.reports);
+    EXPECT_EQ(rowsOf(ours), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchFilterProxyCase,
+    ::testing::Values(
+        ProxyCase{"insertOneRowInTheMiddle",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { insertAt(s, 2, "kappa"); },
+                  {QStringLiteral("inserted 2-2")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("kappa"), QStringLiteral("gamma"),
+                   QStringLiteral("delta")}},
+        ProxyCase{"insertARowThatDoesNotMatch",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { insertAt(s, 0, "omicron"); },
+                  {},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{"removeTheLastShownRow",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { s.removeRow(3); },
+                  {QStringLiteral("removed 3-3")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}},
+        ProxyCase{"removeAHiddenRow",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { s.removeRow(4); },
+                  {},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{"renameARowSoItMatches",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { rename(s, 4, "epsilona"); },
+                  {QStringLiteral("inserted 4-4")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta"),
+                   QStringLiteral("epsilona")}},
+        ProxyCase{"renameSoItNoLongerMatches",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { rename(s, 1, "bet"); },
+                  {QStringLiteral("removed 1-1")},
+                  {QStringLiteral("alpha"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{
+            "renameKeepingTheMatch",
+            [](QStandardItemModel &s, SearchFilterProxyModel &) { rename(s, 2, "gamma ray"); },
+            {QStringLiteral("changed 2-2")},
+            {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma ray"), QStringLiteral("delta")}},
+        ProxyCase{"checkAShownRowsBox",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { s.item(3)->setCheckState(Qt::Checked); },
+                  {QStringLiteral("changed 3-3")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{"checkAHiddenRowsBox",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { s.item(4)->setCheckState(Qt::Checked); },
+                  {},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{"sourceReset",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) {
+                      s.clear();
+                      s.appendRow(new QStandardItem(QStringLiteral("kappa")));
+                      s.appendRow(new QStandardItem(QStringLiteral("zeta")));
+                  },
+                  {QStringLiteral("reset"), QStringLiteral("inserted 0-0"), QStringLiteral("inserted 1-1")},
+                  {QStringLiteral("kappa"), QStringLiteral("zeta")}},
+        ProxyCase{"sourceSorted",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { s.sort(0, Qt::DescendingOrder); },
+                  {QStringLiteral("layout")},
+                  {QStringLiteral("gamma"), QStringLiteral("delta"), QStringLiteral("beta"), QStringLiteral("alpha")}},
+        ProxyCase{"newTextNarrows",
+                  [](QStandardItemModel &, SearchFilterProxyModel &p) { p.setSearchText(QStringLiteral("ta")); },
+                  {QStringLiteral("layout")},
+                  {QStringLiteral("beta"), QStringLiteral("delta")}},
+        ProxyCase{"textWidened",
+                  [](QStandardItemModel &, SearchFilterProxyModel &p) { p.setSearchText(QString()); },
+                  {QStringLiteral("layout")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta"),
+                   QStringLiteral("epsilon")}},
+        ProxyCase{"textReplacedByOneThatShowsOthers",
+                  [](QStandardItemModel &, SearchFilterProxyModel &p) { p.setSearchText(QStringLiteral("PS")); },
+                  {QStringLiteral("layout")},
+                  {QStringLiteral("epsilon")}},
+        ProxyCase{"sameTextAgain",
+                  [](QStandardItemModel &, SearchFilterProxyModel &p) { p.setSearchText(QStringLiteral("a")); },
+                  {},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        // The stock filter's own incremental update: each run of rows that goes, from the last.
+        ProxyCase{"stockFilterOfACallerBesideTheSearch",
+                  [](QStandardItemModel &, SearchFilterProxyModel &p) { p.setFilterFixedString(QStringLiteral("e")); },
+                  {QStringLiteral("removed 2-2"), QStringLiteral("removed 0-0")},
+                  {QStringLiteral("beta"), QStringLiteral("delta")}}),
+    [](const ::testing::TestParamInfo<ProxyCase> &info) { return std::string(info.param.name); });
+
 // A text is one layout change, and rows that change or arrive later are filtered by it too.
 TEST(SearchFilterProxyModel, aTextIsOneLayoutChangeAndLaterRowsAreFilteredByIt)
 {
@@ -553,6 +739,7 @@ struct StockList
     QListView *list;
     QStandardItemModel *model;
     QSortFilterProxyModel *proxy;
+    QPersistentModelIndex currentAssay;
 
     StockList(const QListView &like, const QStandardItemModel &items)
         : search(new QLineEdit(&window))
@@ -572,20 +759,35 @@ struct StockList
         list->setModel(proxy);
         list->setGeometry(QRect(QPoint(0, 0), like.size()));
         window.resize(like.size());
+        // The assay last selected is the current one; its row, hidden while no row is selected,
+        // comes back selected and current, in view.
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [this] {
+            const QModelIndexList rows = list->selectionModel()->selectedRows();
+            if (!rows.isEmpty())
+                currentAssay = proxy->mapToSource(rows.first());
+        });
         QObject::connect(search, &QLineEdit::textChanged, list, [this](const QString &text) {
             QItemSelectionModel *selection = list->selectionModel();
             const QModelIndex current = proxy->mapToSource(selection->currentIndex());
             const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
             const QModelIndex top = proxy->mapToSource(shownTop);
+            const bool currentHidden =
+                !selection->hasSelection() && currentAssay.isValid() && !proxy->mapFromSource(currentAssay).isValid();
             selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             proxy->setFilterFixedString(text);
+            const QModelIndex revealed = currentHidden ? proxy->mapFromSource(currentAssay) : QModelIndex();
+            if (revealed.isValid())
+                selection->select(revealed, QItemSelectionModel::Select);
             const bool autoScroll = list->hasAutoScroll();
             list->setAutoScroll(false);
-            selection->setCurrentIndex(proxy->mapFromSource(current), QItemSelectionModel::NoUpdate);
+            selection->setCurrentIndex(revealed.isValid() ? revealed : proxy->mapFromSource(current),
+                                       QItemSelectionModel::NoUpdate);
             list->setAutoScroll(autoScroll);
             const QModelIndex newTop = proxy->mapFromSource(top);
             if (newTop.isValid() && newTop.row() != shownTop.row())
                 list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
+            if (revealed.isValid())
+                list->scrollTo(revealed);
         });
     }
 };

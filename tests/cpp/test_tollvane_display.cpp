@@ -606,7 +606,7 @@ TEST_P(DisplayQuietSearch, searchChangeNeverSavesSwitchesOrSelects)
     EXPECT_EQ(checkedAssays(dialog), checkedBefore);
 
     search(dialog)->clear();
-    EXPECT_EQ(selectedAssays(dialog), c.selectedAfter) << "a row that reappears comes back unselected";
+    EXPECT_EQ(selectedAssays(dialog), names({c.select})) << "the current assay's row comes back selected";
     EXPECT_EQ(editorState(dialog), editorBefore);
     EXPECT_EQ(savedAssays(dialog), savedBefore);
 }
@@ -648,7 +648,7 @@ TEST_F(DisplayTest, hidingAClickedRowMovesNothingToANeighbour)
     EXPECT_EQ(savedAssays(dialog), names({"Alpha"}));
 
     search(dialog)->clear();
-    EXPECT_TRUE(selectedAssays(dialog).isEmpty());
+    EXPECT_EQ(selectedAssays(dialog), names({"Beta"}));
     EXPECT_EQ(editorState(dialog), editorBefore);
 
     button(dialog, QDialogButtonBox::Ok)->click();
@@ -1155,6 +1155,110 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchScroll,
                          [](const ::testing::TestParamInfo<SearchScrollCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// The person selects an assay of a long list, then searches: while no row is selected, the
+// search that shows the current assay's row again makes it the selected and current row again,
+// in view, as quietly as the search itself (no save, no reload of the editor).
+void clickRow(TollvaneDisplay &dialog, const QString &assay)
+{
+    QListView *list = listView(dialog);
+    const QModelIndex row = rowOf(dialog, assay);
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+}
+
+struct PlaceCase
+{
+    const char *name;
+    std::function<void(TollvaneDisplay &)> steps; // after Assay 299 was clicked
+    const char *selected;                         // the selected and current row after; "" for none
+};
+
+void PrintTo(const PlaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DisplaySearchPlace : public DisplayTest, public ::testing::WithParamInterface<PlaceCase>
+{
+};
+
+TEST_P(DisplaySearchPlace, currentAssaysRowShownAgainIsSelectedAndCurrentAgain)
+{
+    const PlaceCase &c = GetParam();
+    TollvaneDisplay dialog;
+    const ModelTesters testers(dialog);
+    dialog.setDisplayData(numberedAssays(300));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListView *list = listView(dialog);
+    clickRow(dialog, QStringLiteral("Assay 299"));
+    ASSERT_EQ(selectedAssays(dialog), QStringList{QStringLiteral("Assay 299")});
+    typeInto(displayName(dialog), QStringLiteral("unsaved"));
+    const QString editorBefore = editorState(dialog);
+
+    c.steps(dialog);
+    QCoreApplication::processEvents();
+    const QString selected = QString::fromLatin1(c.selected);
+    EXPECT_EQ(selectedAssays(dialog), selected.isEmpty() ? QStringList() : QStringList{selected});
+    EXPECT_EQ(list->currentIndex().data(Qt::UserRole).toString(), selected);
+    if (selected != QStringLiteral("Assay 299"))
+        return;
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(rowOf(dialog, selected)))) << "the row is in view";
+    EXPECT_EQ(editorState(dialog), editorBefore) << "the editor was not reloaded";
+    button(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Assay 299"), QStringLiteral("alias")),
+              QStringLiteral("\"unsaved\""))
+        << "the edit was saved once, into the assay shown";
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Assay 000"), QStringLiteral("alias")),
+              QStringLiteral("\"\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchPlace,
+                         ::testing::Values(
+                             // "Assay 299" has no 1: the search hides it.
+                             PlaceCase{"hiddenThenShownByClearingTheSearch",
+                                       [](TollvaneDisplay &d) {
+                                           search(d)->setText(QStringLiteral("1"));
+                                           search(d)->clear();
+                                       },
+                                       "Assay 299"},
+                             PlaceCase{"hiddenThenAnotherTextThatStillHidesIt",
+                                       [](TollvaneDisplay &d) {
+                                           search(d)->setText(QStringLiteral("1"));
+                                           search(d)->setText(QStringLiteral("12"));
+                                       },
+                                       ""},
+                             PlaceCase{"hiddenThenStillHiddenThenShown",
+                                       [](TollvaneDisplay &d) {
+                                           search(d)->setText(QStringLiteral("1"));
+                                           search(d)->setText(QStringLiteral("12"));
+                                           search(d)->setText(QStringLiteral("9"));
+                                       },
+                                       "Assay 299"},
+                             PlaceCase{"hiddenThenShownAfterClear",
+                                       [](TollvaneDisplay &d) {
+                                           search(d)->setText(QStringLiteral("1"));
+                                           child<QPushButton>(d, "clearButton")->click();
+                                           search(d)->clear();
+                                       },
+                                       "Assay 299"},
+                             PlaceCase{"hiddenThenShownByBackspace",
+                                       [](TollvaneDisplay &d) {
+                                           QTest::keyClicks(search(d), QStringLiteral("x1"));
+                                           QTest::keyClick(search(d), Qt::Key_Backspace);
+                                           QTest::keyClick(search(d), Qt::Key_Backspace);
+                                       },
+                                       "Assay 299"},
+                             // The person chose another assay meanwhile: that one stays the selected row.
+                             PlaceCase{"anotherAssaySelectedWhileHidden",
+                                       [](TollvaneDisplay &d) {
+                                           search(d)->setText(QStringLiteral("1"));
+                                           clickRow(d, QStringLiteral("Assay 100"));
+                                           search(d)->clear();
+                                       },
+                                       "Assay 100"}),
+                         [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, nameLabelShrinksWithTheDialogAfterAWideningAndItsElisionFollows)
 {

@@ -118,6 +118,24 @@ model.itemChanged.connect(refill)
 widget.findChild(QPushButton, "selectButton").click()
 report(json.loads(display.displayData()))
 """, [[{"Z": {"selected": False}}]]),
+    "the script filters the assay list through its QSortFilterProxyModel": ("""
+from PyQt6.QtCore import QSortFilterProxyModel
+from PyQt6.QtWidgets import QLineEdit, QListView
+display = TollvaneWidgets.TollvaneDisplay()
+display.setDisplayData(json.dumps({name: {} for name in ["EGFR IC50", "HER2 IC50", "LogD pH 7.4"]}))
+widget = [w for w in QApplication.allWidgets() if w.objectName() == "TollvaneDisplay"][0]
+listed = widget.findChild(QListView, "listView").model()
+def shown():
+    return [listed.index(row, 0).data() for row in range(listed.rowCount())]
+listed.setFilterFixedString("ic50")
+report(isinstance(listed, QSortFilterProxyModel), shown())
+search = widget.findChild(QLineEdit, "lineEditSearch")
+search.setText("her")
+report(shown())
+search.clear()
+listed.setFilterFixedString("")
+report(shown())
+""", [[True, ["EGFR IC50", "HER2 IC50"]], [["HER2 IC50"]], [["EGFR IC50", "HER2 IC50", "LogD pH 7.4"]]]),
     "a slot clears the library tree while a group check propagates": ("""
 from PyQt6.QtCore import Qt
 from PyQt6.QtWidgets import QDialogButtonBox, QTreeWidget

@@ -4,6 +4,7 @@ import json
 import os
 import pathlib
 import struct
+import subprocess
 
 import pytest
 
@@ -163,3 +164,46 @@ def test_dialog_fits_its_screen_and_keeps_its_size_where_it_fits(screen, scale):
         assert (width, height) == wanted
     else:
         assert width == min(wanted[0], screen_width) and screen_height - slack <= height
+
+
+MANY = """
+    import json, TollvaneWidgets
+    dialog = TollvaneWidgets.TollvaneDisplay()
+    dialog.setDisplayData(json.dumps({f"Assay {number:03}": {} for number in range(300)}))
+    accepted = dialog.run()
+    print(json.dumps([accepted, json.loads(dialog.displayData())]))
+"""
+
+
+def below_the_search_field(window_png):
+    """The pixels of a screenshot of the dialog under its search field, whose text cursor blinks."""
+    return subprocess.run(["convert", str(window_png), "-crop", "+0+60", "+repage", "rgb:-"],
+                          capture_output=True, check=True, timeout=20).stdout
+
+
+def test_search_that_shows_the_current_row_again_gives_the_person_their_place_back(xdisplay, tmp_path):
+    run = xdisplay.start(MANY)
+    window = xdisplay.wait_window("Tollvane Data")
+    # Into the list, End selects the last assay (which saves Assay 000, shown until then) and
+    # scrolls to it; back in the search field, "1" hides it and BackSpace shows it again.
+    xdisplay.key("Tab", "End", "shift+Tab")
+    xdisplay.screenshot(window, tmp_path / "placed.png")
+    placed = below_the_search_field(tmp_path / "placed.png")
+    xdisplay.type("1")
+    xdisplay.key("BackSpace")
+    # The list as it was: the same rows in view, Assay 299 selected at their foot (the dialog
+    # repaints on its own time, so the screen is looked at until it has).
+    for _ in range(50):
+        xdisplay.screenshot(window, tmp_path / "back.png")
+        if below_the_search_field(tmp_path / "back.png") == placed:
+            break
+    assert below_the_search_field(tmp_path / "back.png") == placed
+    # Tab goes on from Assay 299: Up makes Assay 298 current (saving Assay 299) and space unchecks
+    # it; Return saves it too.
+    xdisplay.key("Tab", "Up", "space", "Return")
+    status, out, err = run.finish()
+    assert status == 0, err
+    [accepted, document] = json.loads(out)
+    assert accepted
+    assert {name: value for name, value in document.items() if value != {"selected": True}} == {
+        "Assay 000": saved(""), "Assay 298": saved("", selected=False), "Assay 299": saved("")}
