@@ -3,10 +3,10 @@
 #include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
+#include "dialogs/uncertainty_validator.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDoubleValidator>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
-#include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardItem>
@@ -49,48 +48,6 @@ QString assayNameOf(const QModelIndex &index)
 {
     return assayName(index.data(Qt::UserRole).toString());
 }
-
-// The uncertainty field's validator. The field's text is stored through QString::toFloat, which
-// reads the C locale only, so the field takes exactly what that reads, in every user locale: no
-// group separators, a point as the decimal point, and only numbers a float can hold. In a locale
-// whose decimal point is a comma (German, French), a comma typed is taken as the point.
-class UncertaintyValidator : public QDoubleValidator
-{
-public:
-    explicit UncertaintyValidator(QObject *parent)
-        : QDoubleValidator(parent)
-    {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        setLocale(c);
-        setBottom(0.0);
-    }
-
-    State validate(QString &input, int &pos) const override
-    {
-        // Where a comma is the decimal point, people type one, and dropping it would store 0,5 as 5.
-        // Elsewhere (English) a comma separates groups of digits and is refused as every group
-        // separator is: 1,000 taken as 1 would be a thousandfold error. QLineEdit takes the
-        // changed text.
-        if (QLocale().decimalPoint() == QLatin1String(","))
-            input.replace(QLatin1Char(','), QLatin1Char('.'));
-        const State state = QDoubleValidator::validate(input, pos);
-        if (state == Invalid)
-            return Invalid;
-        // A complete number that no float holds (1e39, 1e400, 1e-50) would be stored as infinity,
-        // which the document cannot carry, or as 0. A number still being typed (1e, 1e-) ends in
-        // something else than a digit.
-        bool fits = false;
-        input.toFloat(&fits);
-        if (!fits && !input.isEmpty() && input.back().isDigit())
-            return Invalid;
-        return state;
-    }
-
-    // QDoubleValidator's fix-up rewrites a text it takes for incomplete into another number (0.5
-    // in a German locale into 5E+00): what the person typed is left as typed.
-    void fixup(QString &) const override {}
-};
 
 // Rows of the assay list are as wide as the list whatever the names, so the list never scrolls
 // sideways. (With uniform row sizes the list would otherwise take one row's width, the last
