@@ -11,27 +11,17 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QItemSelectionModel>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QList>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
-
-const QString SelectedKey = QStringLiteral("selected");
-const QString AliasKey = QStringLiteral("alias");
-const QString UncertaintyKey = QStringLiteral("default_uncertainty");
-const QString CountKey = QStringLiteral("include_count");
-const QString ValuesKey = QStringLiteral("include_values");
-const QString FactorKey = QStringLiteral("factor");
 
 // "No current assay" is the empty name, as an empty string that is not null: a null QString is
 // not an empty one to every lookup (QJsonObject::value with a null key crashes on Qt 6.8 when
@@ -66,26 +56,20 @@ public:
     }
 };
 
-// Whether no float holds `value`, a document's uncertainty that converts to the float
-// `asFloat`: a number beyond a float's range converts to an infinity, and a non-zero one too near
-// 0 converts to 0.
-bool noFloatHolds(const QVariant &value, float asFloat)
-{
-    return std::isinf(asFloat) || (asFloat == 0 && value.toDouble() != 0);
-}
-
 } // namespace
 
 TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_TollvaneDisplay)
     , m_currentAssay(NoAssay)
+    , m_currentRow(-1)
     , m_model(new QStandardItemModel(this))
     , m_proxyModel(new SearchFilterProxyModel(this))
     , m_filtering(false)
     , m_checkingAll(false)
     , m_shownBefore(false)
     , m_open(false)
+    , m_shownDocumentUncertainty(false)
 {
     ui->setupUi(this);
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
@@ -186,42 +170,21 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     // No assay is current before the model is cleared, so the selection handling that the
     // clearing may fire saves nothing.
     m_currentAssay = NoAssay;
+    m_currentRow = -1;
     m_model->clear();
-    m_documentSettings = QJsonDocument::fromJson(display_data).object();
-    m_savedSettings.clear();
-
-    // One row per member in QString order, which is the order of the QVariantMap that
-    // QJsonDocument::toVariant gives; the reader mostly keeps its keys so, one per name.
-    QStringList names = m_documentSettings.keys();
-    if (!std::is_sorted(names.cbegin(), names.cend())) {
-        // The reader orders names written as they are by code point and names written with an
-        // escape by UTF-16 unit. Where a document mixes both and holds characters beyond the
-        // Basic Multilingual Plane or above its surrogates, value() misses members that
-        // toVariant, which walks the members, finds. Taken over member by member, the object has
-        // one order, which its lookups follow.
-        QJsonObject members;
-        for (auto member = m_documentSettings.constBegin(); member != m_documentSettings.constEnd(); ++member)
-            members.insert(member.key(), member.value());
-        m_documentSettings = members;
-        names = m_documentSettings.keys();
-        std::sort(names.begin(), names.end());
-    }
+    m_displayData.read(display_data);
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.
+    const QStringList &names = m_displayData.names();
     QList<QStandardItem *> items;
     items.reserve(names.size());
-    for (const QString &key : names) {
-        const QString name = assayName(key);
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        const QString &name = names.at(row);
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        // As QVariantMap::value(SelectedKey, true).toBool() on the member converted to a map: a
-        // member that is no object, or has no "selected", is checked.
-        const QJsonObject settings = m_documentSettings.value(name).toObject();
-        const auto selected = settings.constFind(SelectedKey);
-        const bool checked = selected == settings.constEnd() || selected->toVariant().toBool();
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(m_displayData.isSelected(row) ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
     // clear() leaves no column, and appending rows to a model without columns would insert the
@@ -235,58 +198,16 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 
 QByteArray TollvaneDisplay::displayData() const
 {
-    // The document of the QVariantMap of every row's settings with "selected" set, built member
-    // by member: converting a map converts each of its values on its own, and a member the
-    // reader gave as an object comes back from toVariant and fromVariant as that same object,
-    // so only saved settings are converted.
-    //
-    // setDisplayData made the rows the document's members in its order, so the document is
-    // rewritten in place, walking both together (a row that is not the member at its place is
-    // looked up by name), and only a member that changes is written: one that is an object
-    // already holding the row's "selected" as that bool is what the rebuilt member would be.
-    QJsonObject document = m_documentSettings;
+    QList<DisplaySettingsDocument::RowState> rows;
+    rows.reserve(m_model->rowCount());
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QStandardItem *item = m_model->item(row, 0);
-        const QString name = assayNameOf(item->index());
-        const bool checked = item->checkState() == Qt::Checked;
-        const bool inPlace = row < document.size() && (std::as_const(document).begin() + row).key() == name;
-        QJsonObject settings;
-        const auto saved = m_savedSettings.isEmpty() ? m_savedSettings.constEnd() : m_savedSettings.constFind(name);
-        if (saved != m_savedSettings.constEnd()) {
-            settings = QJsonObject::fromVariantMap(*saved);
-        } else {
-            const QJsonValue value =
-                inPlace ? (std::as_const(document).begin() + row).value() : m_documentSettings.value(name);
-            settings = value.toObject();
-            const auto selected = settings.constFind(SelectedKey);
-            if (inPlace && value.isObject() && selected != settings.constEnd() && selected->isBool() &&
-                selected->toBool() == checked)
-                continue;
-        }
-        settings.insert(SelectedKey, checked);
-        if (inPlace)
-            *(document.begin() + row) = settings;
+        if (item)
+            rows.append({assayName(item->data(Qt::UserRole).toString()), item->checkState() == Qt::Checked});
         else
-            document.insert(name, settings);
+            rows.append({NoAssay, false});
     }
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
-}
-
-QVariantMap TollvaneDisplay::settingsOf(const QString &assay) const
-{
-    const auto saved = m_savedSettings.constFind(assay);
-    if (saved != m_savedSettings.constEnd())
-        return *saved;
-    // updateDisplay reads these five keys and no other, so only they are converted; a member
-    // that is no object converts to an empty map, as QVariant::toMap would give.
-    const QJsonObject settings = m_documentSettings.value(assay).toObject();
-    QVariantMap editorKeys;
-    for (const QString &key : {AliasKey, CountKey, ValuesKey, UncertaintyKey, FactorKey}) {
-        const auto value = settings.constFind(key);
-        if (value != settings.constEnd())
-            editorKeys.insert(key, value->toVariant());
-    }
-    return editorKeys;
+    return m_displayData.write(rows);
 }
 
 void TollvaneDisplay::accept()
@@ -317,7 +238,7 @@ void TollvaneDisplay::showEvent(QShowEvent *event)
         return;
     }
     m_open = true;
-    updateDisplay(settingsOf(m_currentAssay));
+    updateDisplay(m_displayData.settingsOf(m_currentAssay, m_currentRow));
 }
 
 void TollvaneDisplay::hideEvent(QHideEvent *event)
@@ -359,46 +280,56 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
 {
     if (m_filtering)
         return;
-    // While Select all or Clear runs, the change (a slot's that it set off) is followed in what
-    // the loop hands over at its end; its own changes are followed already.
-    if (m_checkingAll) {
-        followSelection(selectedSourceRow());
+    const int sourceRow = selectedSourceRow();
+    // While Select all or Clear runs, a change that a slot it set off made; its own changes are
+    // followed already.
+    if (m_checkingAll && sourceRow == m_checkAll.selectedRow)
+        return;
+    selectionMovedTo(sourceRow);
+}
+
+void TollvaneDisplay::selectOnCheck(QStandardItem *item)
+{
+    if (item->checkState() != Qt::Checked)
+        return;
+    // An assay the search hides maps to an invalid index: the command then only clears.
+    const QModelIndex row = m_proxyModel->mapFromSource(item->index());
+    if (!m_checkingAll) {
+        ui->listView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
         return;
     }
+    // Select all and Clear hand the selection model only the row they end on; what the command
+    // would do to the selection is followed here.
+    const int sourceRow = row.isValid() ? item->row() : -1;
+    if (sourceRow != m_checkAll.selectedRow)
+        selectionMovedTo(sourceRow);
+}
+
+void TollvaneDisplay::selectionMovedTo(int sourceRow)
+{
+    if (m_checkingAll)
+        m_checkAll.selectedRow = sourceRow;
     saveDisplayData();
-    const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
-    if (rows.isEmpty())
+    // An emptied selection only saves: the editor keeps showing the assay, and later saves still
+    // go to it.
+    if (sourceRow < 0)
         return;
-    m_currentAssay = assayNameOf(rows.first());
-    updateDisplay(settingsOf(m_currentAssay));
+    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
+    m_currentRow = sourceRow;
+    const EditorValues values = editorValuesFor(m_displayData.settingsOf(m_currentAssay, m_currentRow));
+    if (m_checkingAll) {
+        m_checkAll.editor = values;
+        m_checkAll.editorPending = true;
+    } else {
+        showInEditor(values);
+    }
 }
 
 void TollvaneDisplay::saveDisplayData()
 {
-    saveSettings(currentEditorValues());
-}
-
-void TollvaneDisplay::saveSettings(const EditorValues &editor)
-{
     if (m_currentAssay.isEmpty())
         return;
-    QVariantMap settings;
-    settings.insert(AliasKey, editor.alias);
-    settings.insert(CountKey, editor.count);
-    settings.insert(ValuesKey, editor.values);
-    if (editor.documentUncertainty.isValid()) {
-        settings.insert(UncertaintyKey, editor.documentUncertainty);
-    } else {
-        UncertaintyMemo &memo = m_uncertaintyMemo;
-        if (!memo.hasText || memo.text != editor.uncertainty) {
-            memo.hasText = true;
-            memo.text = editor.uncertainty;
-            memo.valueOfText = editor.uncertainty.toFloat();
-        }
-        settings.insert(UncertaintyKey, memo.valueOfText);
-    }
-    settings.insert(FactorKey, editor.geometric);
-    m_savedSettings.insert(m_currentAssay, settings);
+    m_displayData.save(m_currentAssay, settingsFor(currentEditorValues()), m_currentRow);
 }
 
 void TollvaneDisplay::clearSelectionSlot()
@@ -413,16 +344,17 @@ void TollvaneDisplay::selectAllSlot()
 
 // Each change is reported through itemChanged, and checking an assay selects its row, so Select
 // all selects each assay it checks, one after another, and each selection change saves the
-// editor into the assay shown until then and loads the next one. The loop runs that chain
-// itself rather than through the selection model: it keeps the row that would be selected and
-// the editor's values (in m_checkAll), saves and loads as each selection change would, and hands
-// the selection model and the editor's widgets only the outcome. The check changes and every
-// notification of them stay as they are; the list is repainted once afterwards.
+// editor into the assay shown until then and loads the next one. While the loop runs, that chain
+// (selectOnCheck, selectionMovedTo) keeps the row that would be selected and the editor's values
+// in m_checkAll instead of handing them to the selection model and the editor's widgets, which
+// get only the outcome. The check changes and every notification of them stay as they are; the
+// list is repainted once afterwards.
 //
-// A slot on itemChanged (a script's) runs inside the loop. A change of selection that it makes is
-// followed in m_checkAll too, and a Select all or Clear that it starts goes on from there. One
-// that refills or clears the dialog changes the model's rows, which ends the loop before the
-// change (endLoopsOverRows): the loop touches no item after its change was reported.
+// A slot on itemChanged (a script's) runs inside the loop, after selectOnCheck. A change of
+// selection that it makes is followed in m_checkAll too, and a Select all or Clear that it starts
+// goes on from there. One that refills or clears the dialog changes the model's rows, which ends
+// the loop before the change (endLoopsOverRows): the loop touches no item after its change was
+// reported.
 void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
 {
     const bool outermost = !m_checkingAll;
@@ -435,42 +367,16 @@ void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
         // turning them on again repaints it whole.
         ui->listView->setUpdatesEnabled(false);
     }
-    // Checking saves every assay it selects: room for them all at once.
-    if (state == Qt::Checked)
-        m_savedSettings.reserve(m_model->rowCount());
     for (int row = 0; row < m_model->rowCount(); ++row) {
         QStandardItem *item = m_model->item(row, 0);
         if (!item)
             continue;
-        // The row that selectOnCheck, the first to hear of the change, would select: none while
-        // the search hides the assay. It is followed before the change is reported.
-        if (state == Qt::Checked && item->checkState() != Qt::Checked)
-            followSelection(m_proxyModel->mapFromSource(item->index()).isValid() ? row : -1);
-        m_checkAll.settingItem = item;
         item->setData(static_cast<int>(state), Qt::CheckStateRole);
         if (!m_checkingAll)
             return;
     }
-    m_checkAll.settingItem = nullptr;
     if (outermost)
         endCheckingAll();
-}
-
-void TollvaneDisplay::followSelection(int sourceRow)
-{
-    if (sourceRow == m_checkAll.selectedRow)
-        return;
-    m_checkAll.selectedRow = sourceRow;
-    // What selectionChangedSlot does for the change: an emptied selection only saves.
-    if (m_checkAll.editorPending)
-        saveSettings(m_checkAll.editor);
-    else
-        saveSettings(shownEditorValues());
-    if (sourceRow < 0)
-        return;
-    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
-    m_checkAll.editor = editorValuesFor(settingsOf(m_currentAssay));
-    m_checkAll.editorPending = true;
 }
 
 void TollvaneDisplay::endCheckingAll()
@@ -483,13 +389,12 @@ void TollvaneDisplay::endCheckingAll()
     // (A slot's search may have hidden the row since.)
     if (!shown.isValid())
         m_checkAll.selectedRow = -1;
-    // m_checkingAll is still set: followSelection finds this change followed already.
+    // m_checkingAll is still set: selectionChangedSlot finds this change followed already.
     if (selectedSourceRow() != m_checkAll.selectedRow)
         ui->listView->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
     if (m_checkAll.editorPending)
         showInEditor(m_checkAll.editor);
     m_checkingAll = false;
-    m_checkAll.settingItem = nullptr;
     ui->listView->setUpdatesEnabled(m_checkAll.listUpdates);
 }
 
@@ -505,44 +410,46 @@ int TollvaneDisplay::selectedSourceRow() const
     return rows.isEmpty() ? -1 : m_proxyModel->mapToSource(rows.first()).row();
 }
 
-void TollvaneDisplay::selectOnCheck(QStandardItem *item)
-{
-    // Select all and Clear follow their own changes themselves.
-    if ((m_checkingAll && item == m_checkAll.settingItem) || item->checkState() != Qt::Checked)
-        return;
-    // An assay the search hides maps to an invalid index: the command then only clears.
-    const QModelIndex row = m_proxyModel->mapFromSource(item->index());
-    // A slot that Select all or Clear set off changed another item: followed as they follow theirs.
-    if (m_checkingAll) {
-        followSelection(row.isValid() ? item->row() : -1);
-        return;
-    }
-    ui->listView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
-}
-
-TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap &settings) const
+TollvaneDisplay::EditorValues
+TollvaneDisplay::editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const
 {
     EditorValues values;
-    values.alias = settings.value(AliasKey).toString();
-    // C-locale %g: six significant digits, trailing zeros dropped.
-    const auto documentUncertainty = settings.constFind(UncertaintyKey);
-    const float uncertainty = documentUncertainty == settings.constEnd() ? 0.0f : documentUncertainty->toFloat();
-    // Shown as the float's text (inf, 0) and written back as the document has it, unless edited.
-    if (documentUncertainty != settings.constEnd() && noFloatHolds(*documentUncertainty, uncertainty))
-        values.documentUncertainty = *documentUncertainty;
+    values.alias = settings.alias;
+    // C-locale %g: six significant digits, trailing zeros dropped. A value that no float holds
+    // shows as the float's text (inf, 0) and is written back as the document has it, unless
+    // edited.
     quint32 bits;
-    std::memcpy(&bits, &uncertainty, sizeof bits);
+    std::memcpy(&bits, &settings.uncertainty, sizeof bits);
     UncertaintyMemo &memo = m_uncertaintyMemo;
     if (!memo.hasValue || memo.valueBits != bits) {
         memo.hasValue = true;
         memo.valueBits = bits;
-        memo.textOfValue = QStringLiteral("%1").arg(double(uncertainty), 0, 'g', -1);
+        memo.textOfValue = QStringLiteral("%1").arg(double(settings.uncertainty), 0, 'g', -1);
     }
     values.uncertainty = memo.textOfValue;
-    values.count = settings.value(CountKey).toBool();
-    values.values = settings.value(ValuesKey).toBool();
-    values.geometric = settings.value(FactorKey).toBool();
+    values.documentUncertainty = settings.documentUncertainty;
+    values.count = settings.count;
+    values.values = settings.values;
+    values.geometric = settings.geometric;
     return values;
+}
+
+DisplaySettingsDocument::EditorSettings TollvaneDisplay::settingsFor(const EditorValues &values) const
+{
+    DisplaySettingsDocument::EditorSettings settings;
+    settings.alias = values.alias;
+    UncertaintyMemo &memo = m_uncertaintyMemo;
+    if (!memo.hasText || memo.text != values.uncertainty) {
+        memo.hasText = true;
+        memo.text = values.uncertainty;
+        memo.valueOfText = values.uncertainty.toFloat();
+    }
+    settings.uncertainty = memo.valueOfText;
+    settings.documentUncertainty = values.documentUncertainty;
+    settings.count = values.count;
+    settings.values = values.values;
+    settings.geometric = values.geometric;
+    return settings;
 }
 
 TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
@@ -551,8 +458,7 @@ TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
     values.alias = ui->lineEditDisplayName->text();
     values.uncertainty = ui->lineEditUncertainty->text();
     // The text shown for a value that no float holds, left as it was: the document's value.
-    if (m_shownDocumentUncertainty.isValid() && values.uncertainty == m_shownUncertainty)
-        values.documentUncertainty = m_shownDocumentUncertainty;
+    values.documentUncertainty = m_shownDocumentUncertainty && values.uncertainty == m_shownUncertainty;
     values.count = ui->cbDisplayCount->isChecked();
     values.values = ui->cbDisplayValues->isChecked();
     values.geometric = ui->rbgeometric->isChecked();
@@ -589,7 +495,7 @@ void TollvaneDisplay::showInEditor(const EditorValues &values)
         ui->rbArithmetic->setChecked(true);
 }
 
-void TollvaneDisplay::updateDisplay(const QVariantMap &settings)
+void TollvaneDisplay::updateDisplay(const DisplaySettingsDocument::EditorSettings &settings)
 {
     showInEditor(editorValuesFor(settings));
 }

@@ -2,13 +2,11 @@
 
 #include <TollvaneWidgets/tollvane_dialogs_export.h>
 
+#include "dialogs/display_settings_document.h"
+
 #include <QByteArray>
 #include <QDialog>
-#include <QHash>
-#include <QJsonObject>
 #include <QString>
-#include <QVariant>
-#include <QVariantMap>
 
 class QHideEvent;
 class QItemSelection;
@@ -68,64 +66,61 @@ private:
     // the dialog) ends Select all, Clear and the search filter's change if one of them is going
     // over the rows: Select all and Clear as far as they got, before the change is made.
     void endLoopsOverRows();
-    // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
-    void updateDisplay(const QVariantMap &settings);
     // What the details editor holds, field by field.
     struct EditorValues
     {
         QString alias;
         QString uncertainty;
-        // The document's own uncertainty where no float holds it (1e39, 1e-50): stored in place of
-        // the text's float while the text is the one shown for it. Invalid for every other value.
-        QVariant documentUncertainty;
+        // The text is the one shown for the document's own uncertainty, which no float holds
+        // (1e39, 1e-50): the document's value is stored in place of the text's float.
+        bool documentUncertainty = false;
         bool count = false;
         bool values = false;
         bool geometric = false;
     };
-    // The values the editor shows once updateDisplay has loaded `settings` into it.
-    EditorValues editorValuesFor(const QVariantMap &settings) const;
+    // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
+    void updateDisplay(const DisplaySettingsDocument::EditorSettings &settings);
+    // The values the editor shows once updateDisplay has loaded `settings` into it, and back.
+    EditorValues editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const;
+    DisplaySettingsDocument::EditorSettings settingsFor(const EditorValues &values) const;
     EditorValues shownEditorValues() const;
     // What the editor holds for m_currentAssay: while Select all or Clear runs, the values it has
     // not shown yet, if any.
     EditorValues currentEditorValues() const;
-    // Stores `editor` as m_currentAssay's saved settings (none while it is empty).
-    void saveSettings(const EditorValues &editor);
     // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
     void showInEditor(const EditorValues &values);
     // The row of m_model that the list has selected; -1 for none.
     int selectedSourceRow() const;
+    // What a change of the list's selection to the model's row `sourceRow` (-1: none) does, for
+    // a click, a checked box and Select all alike: the editor is saved into the assay shown until
+    // now, then the row's assay becomes current and the editor is filled from its settings. While
+    // Select all or Clear runs, the selection and the editor are those kept in m_checkAll.
+    void selectionMovedTo(int sourceRow);
     // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
     void showAssayName();
     // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
     void fitToScreen();
-    // One assay's settings as the editor takes them: as saved, else the editor's keys as the
-    // document gave them (converted as QJsonDocument::toVariant converts), else empty.
-    QVariantMap settingsOf(const QString &assay) const;
     // Select all and Clear: every row of the model, also those the search hides.
     void setEveryCheckState(Qt::CheckState state);
-    // While Select all or Clear runs: what a change of the selection to the model's row
-    // `sourceRow` (-1: none) does, kept in m_checkAll instead of the selection and the editor.
-    void followSelection(int sourceRow);
     // Hands the selection and the editor that Select all or Clear has reached to the selection
     // model and the editor's widgets, and ends it.
     void endCheckingAll();
 
     Ui_TollvaneDisplay *ui;
-    // The display settings of every assay, held in two parts: the document's own members as
-    // parsed, and the settings saveDisplayData stored, which take their place. Kept in JSON form,
-    // the unsaved majority costs what the parsed document costs and is written back without
-    // conversion.
-    QJsonObject m_documentSettings;
-    QHash<QString, QVariantMap> m_savedSettings;
+    // The document's members as read and the settings that saveDisplayData stored in their place.
+    DisplaySettingsDocument m_displayData;
     // The assay the editor shows; the empty name (never a null string) while there is none.
     QString m_currentAssay;
+    // The row of m_model that showed m_currentAssay when it became current: where the document
+    // looks for it first.
+    int m_currentRow;
     QStandardItemModel *m_model;
     SearchFilterProxyModel *m_proxyModel;
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
     bool m_filtering;
-    // Set while Select all or Clear runs: the loop selects and saves as it goes, so neither
-    // selectOnCheck nor selectionChangedSlot acts on the changes it makes.
+    // Set while Select all or Clear runs: the selection model and the editor's widgets learn only
+    // where the loop ends.
     bool m_checkingAll;
     // While m_checkingAll: the selection and the editor as Select all or Clear has made them so
     // far (a change that a slot it sets off makes is followed there too), handed over when it ends.
@@ -136,8 +131,6 @@ private:
         // The values the editor is to show for m_currentAssay, when editorPending.
         EditorValues editor;
         bool editorPending = false;
-        // The item whose check state the loop is setting: its own change, not a slot's.
-        const QStandardItem *settingItem = nullptr;
         // Whether the list was painted before.
         bool listUpdates = true;
     };
@@ -149,9 +142,9 @@ private:
     // (Qt 6.8 sends one when a shown dialog is maximised, the window system one when a minimised
     // one is restored) only re-elides the name, as a resize does, and keeps the editor's edits.
     bool m_open;
-    // The last uncertainty converted each way, by editorValuesFor (value to text) and by
-    // saveSettings (text to value): Select all converts the same few values for every assay, and
-    // the conversions cost more than the rest of its work on an assay.
+    // The last uncertainty converted each way (value to text for the editor, text to value for a
+    // save): Select all converts the same few values for every assay, and the conversions cost
+    // more than the rest of its work on an assay.
     struct UncertaintyMemo
     {
         bool hasValue = false;
@@ -162,8 +155,8 @@ private:
         float valueOfText = 0;
     };
     mutable UncertaintyMemo m_uncertaintyMemo;
-    // The text that showInEditor put into the uncertainty field, and the document's value that it
-    // stands for when no float holds that value (invalid otherwise).
+    // The text that showInEditor put into the uncertainty field, and whether it stands for the
+    // document's own uncertainty, which no float holds.
     QString m_shownUncertainty;
-    QVariant m_shownDocumentUncertainty;
+    bool m_shownDocumentUncertainty;
 };
