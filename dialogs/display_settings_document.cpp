@@ -92,9 +92,10 @@ DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsOf(cons
     // A member that is no object gives no keys, as QVariant::toMap would give an empty map.
     const QJsonObject settings = member(at).toObject();
     EditorSettings editor;
+    // A string's variant would only wrap the same string.
     const auto alias = settings.constFind(AliasKey);
     if (alias != settings.constEnd())
-        editor.alias = alias->toVariant().toString();
+        editor.alias = alias->isString() ? alias->toString() : alias->toVariant().toString();
     const auto uncertainty = settings.constFind(UncertaintyKey);
     if (uncertainty != settings.constEnd()) {
         const QVariant value = uncertainty->toVariant();
