@@ -1,5 +1,6 @@
 #include "dialogs/tollvane_display.h"
 
+#include "dialogs/display_settings_document.h"
 #include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
@@ -58,20 +59,150 @@ public:
 
 } // namespace
 
-TollvaneDisplay::TollvaneDisplay(QWidget *parent)
-    : QDialog(parent)
+// The dialog's state and the behaviour behind its slots.
+class TollvaneDisplayPrivate
+{
+public:
+    explicit TollvaneDisplayPrivate(TollvaneDisplay *q);
+    ~TollvaneDisplayPrivate();
+
+    // Builds the widgets, installs the validator and the models and makes the connections.
+    void setUp();
+    // The bodies of the dialog's slots of the same names.
+    void selectionChangedSlot();
+    void saveDisplayData();
+    void selectOnCheck(QStandardItem *item);
+
+    // A change of the rows or columns of the model (a slot on itemChanged that refills or clears
+    // the dialog) ends Select all, Clear and the search filter's change if one of them is going
+    // over the rows: Select all and Clear as far as they got, before the change is made.
+    void endLoopsOverRows();
+    // What the details editor holds, field by field.
+    struct EditorValues
+    {
+        QString alias;
+        QString uncertainty;
+        // The text is the one shown for the document's own uncertainty, which no float holds
+        // (1e39, 1e-50): the document's value is stored in place of the text's float.
+        bool documentUncertainty = false;
+        bool count = false;
+        bool values = false;
+        bool geometric = false;
+    };
+    // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
+    void updateDisplay(const DisplaySettingsDocument::EditorSettings &settings);
+    // The values the editor shows once updateDisplay has loaded `settings` into it, and back.
+    EditorValues editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const;
+    DisplaySettingsDocument::EditorSettings settingsFor(const EditorValues &values) const;
+    EditorValues shownEditorValues() const;
+    // What the editor holds for m_currentAssay: while Select all or Clear runs, the values it has
+    // not shown yet, if any.
+    EditorValues currentEditorValues() const;
+    // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
+    void showInEditor(const EditorValues &values);
+    // The row of m_model that the list has selected; -1 for none.
+    int selectedSourceRow() const;
+    // What a change of the list's selection to the model's row `sourceRow` (-1: none) does, for
+    // a click, a checked box and Select all alike: the editor is saved into the assay shown until
+    // now, then the row's assay becomes current and the editor is filled from its settings. While
+    // Select all or Clear runs, the selection and the editor are those kept in m_checkAll.
+    void selectionMovedTo(int sourceRow);
+    // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
+    void showAssayName();
+    // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
+    void fitToScreen();
+    // Select all and Clear: every row of the model, also those the search hides.
+    void setEveryCheckState(Qt::CheckState state);
+    // Hands the selection and the editor that Select all or Clear has reached to the selection
+    // model and the editor's widgets, and ends it.
+    void endCheckingAll();
+
+    TollvaneDisplay *const q;
+    Ui_TollvaneDisplay *ui;
+    // The document's members as read and the settings that saveDisplayData stored in their place.
+    DisplaySettingsDocument m_displayData;
+    // The assay the editor shows; the empty name (never a null string) while there is none.
+    QString m_currentAssay;
+    // The row of m_model that showed m_currentAssay when it became current: where the document
+    // looks for it first.
+    int m_currentRow;
+    QStandardItemModel *m_model;
+    SearchFilterProxyModel *m_proxyModel;
+    // Set while the search filter changes, so that the selection changes it causes neither save
+    // the editor nor make another assay current.
+    bool m_filtering;
+    // Set while Select all or Clear runs: the selection model and the editor's widgets learn only
+    // where the loop ends.
+    bool m_checkingAll;
+    // While m_checkingAll: the selection and the editor as Select all or Clear has made them so
+    // far (a change that a slot it sets off makes is followed there too), handed over when it ends.
+    struct CheckingAll
+    {
+        // The model's row that is selected; -1 for none.
+        int selectedRow = -1;
+        // The values the editor is to show for m_currentAssay, when editorPending.
+        EditorValues editor;
+        bool editorPending = false;
+        // Whether the list was painted before.
+        bool listUpdates = true;
+    };
+    CheckingAll m_checkAll;
+    // Whether the dialog was shown before: only the first show fits it to its screen, so that a
+    // size the person chose later stays.
+    bool m_shownBefore;
+    // Set from the show that opens the dialog until it is closed: a show event while it is set
+    // (Qt 6.8 sends one when a shown dialog is maximised, the window system one when a minimised
+    // one is restored) only re-elides the name, as a resize does, and keeps the editor's edits.
+    bool m_open;
+    // The last uncertainty converted each way (value to text for the editor, text to value for a
+    // save): Select all converts the same few values for every assay, and the conversions cost
+    // more than the rest of its work on an assay.
+    struct UncertaintyMemo
+    {
+        bool hasValue = false;
+        quint32 valueBits = 0;
+        QString textOfValue;
+        bool hasText = false;
+        QString text;
+        float valueOfText = 0;
+    };
+    mutable UncertaintyMemo m_uncertaintyMemo;
+    // The text that showInEditor put into the uncertainty field, and whether it stands for the
+    // document's own uncertainty, which no float holds.
+    QString m_shownUncertainty;
+    bool m_shownDocumentUncertainty;
+};
+
+TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
+    : q(q)
     , ui(new Ui_TollvaneDisplay)
     , m_currentAssay(NoAssay)
     , m_currentRow(-1)
-    , m_model(new QStandardItemModel(this))
-    , m_proxyModel(new SearchFilterProxyModel(this))
+    , m_model(new QStandardItemModel(q))
+    , m_proxyModel(new SearchFilterProxyModel(q))
     , m_filtering(false)
     , m_checkingAll(false)
     , m_shownBefore(false)
     , m_open(false)
     , m_shownDocumentUncertainty(false)
 {
-    ui->setupUi(this);
+}
+
+TollvaneDisplayPrivate::~TollvaneDisplayPrivate()
+{
+    delete ui;
+}
+
+TollvaneDisplay::TollvaneDisplay(QWidget *parent)
+    : QDialog(parent)
+    , d(new TollvaneDisplayPrivate(this))
+{
+    d->setUp();
+}
+
+void TollvaneDisplayPrivate::setUp()
+{
+    ui->setupUi(q);
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
     // label, would keep the dialog from being made narrower again.
     ui->assayNameLabel->setMinimumWidth(1);
@@ -84,19 +215,19 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // Connected before the search filter's own connections, so that a loop over the rows ends
     // (as far as it got, with the rows as it knew them) before anything follows the change.
     const auto endLoops = [this] { endLoopsOverRows(); };
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, endLoops);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, endLoops);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, endLoops);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, this, endLoops);
-    connect(m_model, &QAbstractItemModel::columnsAboutToBeInserted, this, endLoops);
-    connect(m_model, &QAbstractItemModel::columnsAboutToBeRemoved, this, endLoops);
-    connect(m_model, &QAbstractItemModel::columnsAboutToBeMoved, this, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::modelAboutToBeReset, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeInserted, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeRemoved, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeMoved, q, endLoops);
     // Also the change that QStandardItemModel::setItem makes when it replaces (deletes) an item.
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, q, endLoops);
 
     m_proxyModel->setSourceModel(m_model);
 
-    connect(m_model, &QStandardItemModel::itemChanged, this, &TollvaneDisplay::selectOnCheck);
+    QObject::connect(m_model, &QStandardItemModel::itemChanged, q, &TollvaneDisplay::selectOnCheck);
 
     // Filtering only hides rows. Left to themselves, hiding and revealing rows make the selection
     // model report changes, so selectionChangedSlot would save the editor; and hiding the current
@@ -104,7 +235,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // to a neighbour. So the filter changes under m_filtering and without a current row, which
     // comes back afterwards if it is still shown. The selection model itself keeps the selected
     // row while it is shown and drops it when it is hidden.
-    connect(ui->lineEditSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
+    QObject::connect(ui->lineEditSearch, &QLineEdit::textChanged, q, [this](const QString &text) {
         QListView *list = ui->listView;
         QItemSelectionModel *selection = list->selectionModel();
         // Persistent, as a slot on the filter's changes may refill or clear the model meanwhile.
@@ -140,17 +271,14 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     ui->listView->setTextElideMode(Qt::ElideMiddle);
     ui->listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->listView->setModel(m_proxyModel);
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TollvaneDisplay::selectionChangedSlot);
+    QObject::connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, q,
+                     &TollvaneDisplay::selectionChangedSlot);
 
-    connect(ui->selectButton, &QPushButton::clicked, this, &TollvaneDisplay::selectAllSlot);
-    connect(ui->clearButton, &QPushButton::clicked, this, &TollvaneDisplay::clearSelectionSlot);
+    QObject::connect(ui->selectButton, &QPushButton::clicked, q, &TollvaneDisplay::selectAllSlot);
+    QObject::connect(ui->clearButton, &QPushButton::clicked, q, &TollvaneDisplay::clearSelectionSlot);
 }
 
-TollvaneDisplay::~TollvaneDisplay()
-{
-    delete ui;
-}
+TollvaneDisplay::~TollvaneDisplay() = default;
 
 bool TollvaneDisplay::run()
 {
@@ -166,17 +294,17 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 {
     // Called from a slot that Select all or Clear set off, it ends that first, as far as it got:
     // the editor shows what it showed then, and nothing of it reaches the new document.
-    endCheckingAll();
+    d->endCheckingAll();
     // No assay is current before the model is cleared, so the selection handling that the
     // clearing may fire saves nothing.
-    m_currentAssay = NoAssay;
-    m_currentRow = -1;
-    m_model->clear();
-    m_displayData.read(display_data);
+    d->m_currentAssay = NoAssay;
+    d->m_currentRow = -1;
+    d->m_model->clear();
+    d->m_displayData.read(display_data);
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.
-    const QStringList &names = m_displayData.names();
+    const QStringList &names = d->m_displayData.names();
     QList<QStandardItem *> items;
     items.reserve(names.size());
     for (qsizetype row = 0; row < names.size(); ++row) {
@@ -184,99 +312,99 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_displayData.isSelected(row) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(d->m_displayData.isSelected(row) ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
     // clear() leaves no column, and appending rows to a model without columns would insert the
     // column in the middle of inserting the rows, which no observer of the model can follow.
-    m_model->setColumnCount(1);
-    m_model->invisibleRootItem()->appendRows(items);
+    d->m_model->setColumnCount(1);
+    d->m_model->invisibleRootItem()->appendRows(items);
 
-    if (m_model->rowCount() > 0)
-        ui->listView->selectionModel()->select(m_proxyModel->index(0, 0), QItemSelectionModel::Select);
+    if (d->m_model->rowCount() > 0)
+        d->ui->listView->selectionModel()->select(d->m_proxyModel->index(0, 0), QItemSelectionModel::Select);
 }
 
 QByteArray TollvaneDisplay::displayData() const
 {
     QList<DisplaySettingsDocument::RowState> rows;
-    rows.reserve(m_model->rowCount());
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QStandardItem *item = m_model->item(row, 0);
+    rows.reserve(d->m_model->rowCount());
+    for (int row = 0; row < d->m_model->rowCount(); ++row) {
+        const QStandardItem *item = d->m_model->item(row, 0);
         if (item)
             rows.append({assayName(item->data(Qt::UserRole).toString()), item->checkState() == Qt::Checked});
         else
             rows.append({NoAssay, false});
     }
-    return m_displayData.write(rows);
+    return d->m_displayData.write(rows);
 }
 
 void TollvaneDisplay::accept()
 {
-    saveDisplayData();
+    d->saveDisplayData();
     QDialog::accept();
 }
 
 void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    qDebug() << "Resizing: " << width() << ", " << ui->lineEditDisplayName->width();
+    qDebug() << "Resizing: " << width() << ", " << d->ui->lineEditDisplayName->width();
     // A window manager resizes at will (maximising, tiling): only the name follows the width,
     // and what the person has typed into the editor stays.
-    showAssayName();
+    d->showAssayName();
 }
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        fitToScreen();
+    if (!d->m_shownBefore) {
+        d->m_shownBefore = true;
+        d->fitToScreen();
     }
     QDialog::showEvent(event);
-    qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
-    if (m_open || event->spontaneous()) {
-        showAssayName();
+    qDebug() << "Showing: " << width() << ", " << d->ui->lineEditDisplayName->width();
+    if (d->m_open || event->spontaneous()) {
+        d->showAssayName();
         return;
     }
-    m_open = true;
-    updateDisplay(m_displayData.settingsOf(m_currentAssay, m_currentRow));
+    d->m_open = true;
+    d->updateDisplay(d->m_displayData.settingsOf(d->m_currentAssay, d->m_currentRow));
 }
 
 void TollvaneDisplay::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        m_open = false;
+        d->m_open = false;
 }
 
-void TollvaneDisplay::fitToScreen()
+void TollvaneDisplayPrivate::fitToScreen()
 {
     // QDialog has placed the dialog (centred on its parent or its screen) before the show event,
     // so its screen is known; the platform window is not shown yet.
-    QScreen *target = QGuiApplication::screenAt(geometry().center());
+    QScreen *target = QGuiApplication::screenAt(q->geometry().center());
     if (!target)
-        target = screen();
+        target = q->screen();
     if (!target)
         return;
     // The frame is only known once a window manager has framed the window; until then, as
     // QDialog's placement does, take that of another window of the application.
-    QSize frame = frameGeometry().size() - size();
+    QSize frame = q->frameGeometry().size() - q->size();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
-        if (*other != this && (*other)->isVisible())
+        if (*other != q && (*other)->isVisible())
             frame = (*other)->frameGeometry().size() - (*other)->size();
     }
-    const QSize fitted = size().boundedTo(target->availableGeometry().size() - frame);
-    if (fitted == size())
+    const QSize fitted = q->size().boundedTo(target->availableGeometry().size() - frame);
+    if (fitted == q->size())
         return;
-    resize(fitted);
-    if (!testAttribute(Qt::WA_Moved)) {
-        adjustPosition(parentWidget());
+    q->resize(fitted);
+    if (!q->testAttribute(Qt::WA_Moved)) {
+        q->adjustPosition(q->parentWidget());
         // As QDialog does: a position it chose is not one the host asked for.
-        setAttribute(Qt::WA_Moved, false);
+        q->setAttribute(Qt::WA_Moved, false);
     }
 }
 
-void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
+void TollvaneDisplayPrivate::selectionChangedSlot()
 {
     if (m_filtering)
         return;
@@ -288,7 +416,7 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
     selectionMovedTo(sourceRow);
 }
 
-void TollvaneDisplay::selectOnCheck(QStandardItem *item)
+void TollvaneDisplayPrivate::selectOnCheck(QStandardItem *item)
 {
     if (item->checkState() != Qt::Checked)
         return;
@@ -305,7 +433,7 @@ void TollvaneDisplay::selectOnCheck(QStandardItem *item)
         selectionMovedTo(sourceRow);
 }
 
-void TollvaneDisplay::selectionMovedTo(int sourceRow)
+void TollvaneDisplayPrivate::selectionMovedTo(int sourceRow)
 {
     if (m_checkingAll)
         m_checkAll.selectedRow = sourceRow;
@@ -325,21 +453,36 @@ void TollvaneDisplay::selectionMovedTo(int sourceRow)
     }
 }
 
-void TollvaneDisplay::saveDisplayData()
+void TollvaneDisplayPrivate::saveDisplayData()
 {
     if (m_currentAssay.isEmpty())
         return;
     m_displayData.save(m_currentAssay, settingsFor(currentEditorValues()), m_currentRow);
 }
 
+void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
+{
+    d->selectionChangedSlot();
+}
+
+void TollvaneDisplay::saveDisplayData()
+{
+    d->saveDisplayData();
+}
+
+void TollvaneDisplay::selectOnCheck(QStandardItem *item)
+{
+    d->selectOnCheck(item);
+}
+
 void TollvaneDisplay::clearSelectionSlot()
 {
-    setEveryCheckState(Qt::Unchecked);
+    d->setEveryCheckState(Qt::Unchecked);
 }
 
 void TollvaneDisplay::selectAllSlot()
 {
-    setEveryCheckState(Qt::Checked);
+    d->setEveryCheckState(Qt::Checked);
 }
 
 // Each change is reported through itemChanged, and checking an assay selects its row, so Select
@@ -355,7 +498,7 @@ void TollvaneDisplay::selectAllSlot()
 // goes on from there. One that refills or clears the dialog changes the model's rows, which ends
 // the loop before the change (endLoopsOverRows): the loop touches no item after its change was
 // reported.
-void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
+void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
 {
     const bool outermost = !m_checkingAll;
     if (outermost) {
@@ -379,7 +522,7 @@ void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
         endCheckingAll();
 }
 
-void TollvaneDisplay::endCheckingAll()
+void TollvaneDisplayPrivate::endCheckingAll()
 {
     if (!m_checkingAll)
         return;
@@ -398,20 +541,20 @@ void TollvaneDisplay::endCheckingAll()
     ui->listView->setUpdatesEnabled(m_checkAll.listUpdates);
 }
 
-void TollvaneDisplay::endLoopsOverRows()
+void TollvaneDisplayPrivate::endLoopsOverRows()
 {
     endCheckingAll();
     m_filtering = false;
 }
 
-int TollvaneDisplay::selectedSourceRow() const
+int TollvaneDisplayPrivate::selectedSourceRow() const
 {
     const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
     return rows.isEmpty() ? -1 : m_proxyModel->mapToSource(rows.first()).row();
 }
 
-TollvaneDisplay::EditorValues
-TollvaneDisplay::editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const
+TollvaneDisplayPrivate::EditorValues
+TollvaneDisplayPrivate::editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const
 {
     EditorValues values;
     values.alias = settings.alias;
@@ -434,7 +577,7 @@ TollvaneDisplay::editorValuesFor(const DisplaySettingsDocument::EditorSettings &
     return values;
 }
 
-DisplaySettingsDocument::EditorSettings TollvaneDisplay::settingsFor(const EditorValues &values) const
+DisplaySettingsDocument::EditorSettings TollvaneDisplayPrivate::settingsFor(const EditorValues &values) const
 {
     DisplaySettingsDocument::EditorSettings settings;
     settings.alias = values.alias;
@@ -452,7 +595,7 @@ DisplaySettingsDocument::EditorSettings TollvaneDisplay::settingsFor(const Edito
     return settings;
 }
 
-TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
+TollvaneDisplayPrivate::EditorValues TollvaneDisplayPrivate::shownEditorValues() const
 {
     EditorValues values;
     values.alias = ui->lineEditDisplayName->text();
@@ -465,19 +608,19 @@ TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
     return values;
 }
 
-TollvaneDisplay::EditorValues TollvaneDisplay::currentEditorValues() const
+TollvaneDisplayPrivate::EditorValues TollvaneDisplayPrivate::currentEditorValues() const
 {
     return m_checkingAll && m_checkAll.editorPending ? m_checkAll.editor : shownEditorValues();
 }
 
-void TollvaneDisplay::showAssayName()
+void TollvaneDisplayPrivate::showAssayName()
 {
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
 }
 
-void TollvaneDisplay::showInEditor(const EditorValues &values)
+void TollvaneDisplayPrivate::showInEditor(const EditorValues &values)
 {
     showAssayName();
     ui->lineEditDisplayName->setText(values.alias);
@@ -495,7 +638,7 @@ void TollvaneDisplay::showInEditor(const EditorValues &values)
         ui->rbArithmetic->setChecked(true);
 }
 
-void TollvaneDisplay::updateDisplay(const DisplaySettingsDocument::EditorSettings &settings)
+void TollvaneDisplayPrivate::updateDisplay(const DisplaySettingsDocument::EditorSettings &settings)
 {
     showInEditor(editorValuesFor(settings));
 }
