@@ -1,38 +1,28 @@
 #include "dialogs/tollvane_display.h"
 
+#include "dialogs/display_settings_document.h"
 #include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
+#include "dialogs/uncertainty_validator.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDoubleValidator>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QItemSelectionModel>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QList>
-#include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
-
-const QString SelectedKey = QStringLiteral("selected");
-const QString AliasKey = QStringLiteral("alias");
-const QString UncertaintyKey = QStringLiteral("default_uncertainty");
-const QString CountKey = QStringLiteral("include_count");
-const QString ValuesKey = QStringLiteral("include_values");
-const QString FactorKey = QStringLiteral("factor");
 
 // "No current assay" is the empty name, as an empty string that is not null: a null QString is
 // not an empty one to every lookup (QJsonObject::value with a null key crashes on Qt 6.8 when
@@ -50,10 +40,13 @@ QString assayNameOf(const QModelIndex &index)
     return assayName(index.data(Qt::UserRole).toString());
 }
 
-// The row of the model that lists `name`. setDisplayData enters the rows in name order, so the
-// name is looked up by halves; rows that a script has reordered are searched one by one.
-QModelIndex indexOfAssay(const QStandardItemModel &model, const QString &name)
+// The row of the model that lists `name`: `hint` when it still does, else, since setDisplayData
+// enters the rows in name order, looked up by halves; rows that a script has reordered are
+// searched one by one.
+QModelIndex indexOfAssay(const QStandardItemModel &model, const QString &name, int hint)
 {
+    if (hint >= 0 && hint < model.rowCount() && assayNameOf(model.index(hint, 0)) == name)
+        return model.index(hint, 0);
     int low = 0;
     int high = model.rowCount();
     while (low < high) {
@@ -70,48 +63,6 @@ QModelIndex indexOfAssay(const QStandardItemModel &model, const QString &name)
             return model.index(row, 0);
     return QModelIndex();
 }
-
-// The uncertainty field's validator. The field's text is stored through QString::toFloat, which
-// reads the C locale only, so the field takes exactly what that reads, in every user locale: no
-// group separators, a point as the decimal point, and only numbers a float can hold. In a locale
-// whose decimal point is a comma (German, French), a comma typed is taken as the point.
-class UncertaintyValidator : public QDoubleValidator
-{
-public:
-    explicit UncertaintyValidator(QObject *parent)
-        : QDoubleValidator(parent)
-    {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        setLocale(c);
-        setBottom(0.0);
-    }
-
-    State validate(QString &input, int &pos) const override
-    {
-        // Where a comma is the decimal point, people type one, and dropping it would store 0,5 as 5.
-        // Elsewhere (English) a comma separates groups of digits and is refused as every group
-        // separator is: 1,000 taken as 1 would be a thousandfold error. QLineEdit takes the
-        // changed text.
-        if (QLocale().decimalPoint() == QLatin1String(","))
-            input.replace(QLatin1Char(','), QLatin1Char('.'));
-        const State state = QDoubleValidator::validate(input, pos);
-        if (state == Invalid)
-            return Invalid;
-        // A complete number that no float holds (1e39, 1e400, 1e-50) would be stored as infinity,
-        // which the document cannot carry, or as 0. A number still being typed (1e, 1e-) ends in
-        // something else than a digit.
-        bool fits = false;
-        input.toFloat(&fits);
-        if (!fits && !input.isEmpty() && input.back().isDigit())
-            return Invalid;
-        return state;
-    }
-
-    // QDoubleValidator's fix-up rewrites a text it takes for incomplete into another number (0.5
-    // in a German locale into 5E+00): what the person typed is left as typed.
-    void fixup(QString &) const override {}
-};
 
 // Rows of the assay list are as wide as the list whatever the names, so the list never scrolls
 // sideways. (With uniform row sizes the list would otherwise take one row's width, the last
@@ -130,28 +81,154 @@ public:
     }
 };
 
-// Whether no float holds `value`, a document's uncertainty that converts to the float
-// `asFloat`: a number beyond a float's range converts to an infinity, and a non-zero one too near
-// 0 converts to 0.
-bool noFloatHolds(const QVariant &value, float asFloat)
-{
-    return std::isinf(asFloat) || (asFloat == 0 && value.toDouble() != 0);
-}
-
 } // namespace
 
-TollvaneDisplay::TollvaneDisplay(QWidget *parent)
-    : QDialog(parent)
+// The dialog's state and the behaviour behind its slots.
+class TollvaneDisplayPrivate
+{
+public:
+    explicit TollvaneDisplayPrivate(TollvaneDisplay *q);
+    ~TollvaneDisplayPrivate();
+
+    // Builds the widgets, installs the validator and the models and makes the connections.
+    void setUp();
+    // The bodies of the dialog's slots of the same names.
+    void selectionChangedSlot();
+    void saveDisplayData();
+    void selectOnCheck(QStandardItem *item);
+    // Applies a new search text to the list, quietly: no save, no other current assay.
+    void searchTextChanged(const QString &text);
+
+    // A change of the rows or columns of the model (a slot on itemChanged that refills or clears
+    // the dialog) ends Select all, Clear and the search filter's change if one of them is going
+    // over the rows: Select all and Clear as far as they got, before the change is made.
+    void endLoopsOverRows();
+    // What the details editor holds, field by field.
+    struct EditorValues
+    {
+        QString alias;
+        QString uncertainty;
+        // The text is the one shown for the document's own uncertainty, which no float holds
+        // (1e39, 1e-50): the document's value is stored in place of the text's float.
+        bool documentUncertainty = false;
+        bool count = false;
+        bool values = false;
+        bool geometric = false;
+    };
+    // Fills the editor from one assay's settings; the assay name label shows m_currentAssay.
+    void updateDisplay(const DisplaySettingsDocument::EditorSettings &settings);
+    // The values the editor shows once updateDisplay has loaded `settings` into it, and back.
+    EditorValues editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const;
+    DisplaySettingsDocument::EditorSettings settingsFor(const EditorValues &values) const;
+    EditorValues shownEditorValues() const;
+    // What the editor holds for m_currentAssay: while Select all or Clear runs, the values it has
+    // not shown yet, if any.
+    EditorValues currentEditorValues() const;
+    // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
+    void showInEditor(const EditorValues &values);
+    // The row of m_model that the list has selected; -1 for none.
+    int selectedSourceRow() const;
+    // What a change of the list's selection to the model's row `sourceRow` (-1: none) does, for
+    // a click, a checked box and Select all alike: the editor is saved into the assay shown until
+    // now, then the row's assay becomes current and the editor is filled from its settings. While
+    // Select all or Clear runs, the selection and the editor are those kept in m_checkAll.
+    void selectionMovedTo(int sourceRow);
+    // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
+    void showAssayName();
+    // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
+    void fitToScreen();
+    // Select all and Clear: every row of the model, also those the search hides.
+    void setEveryCheckState(Qt::CheckState state);
+    // Hands the selection and the editor that Select all or Clear has reached to the selection
+    // model and the editor's widgets, and ends it.
+    void endCheckingAll();
+
+    TollvaneDisplay *const q;
+    Ui_TollvaneDisplay *ui;
+    // The document's members as read and the settings that saveDisplayData stored in their place.
+    DisplaySettingsDocument m_displayData;
+    // The assay the editor shows; the empty name (never a null string) while there is none.
+    QString m_currentAssay;
+    // The row of m_model that showed m_currentAssay when it became current: where the document
+    // looks for it first.
+    int m_currentRow;
+    QStandardItemModel *m_model;
+    SearchFilterProxyModel *m_proxyModel;
+    // Set while the search filter changes, so that the selection changes it causes neither save
+    // the editor nor make another assay current.
+    bool m_filtering;
+    // Set while Select all or Clear runs: the selection model and the editor's widgets learn only
+    // where the loop ends.
+    bool m_checkingAll;
+    // While m_checkingAll: the selection and the editor as Select all or Clear has made them so
+    // far (a change that a slot it sets off makes is followed there too), handed over when it ends.
+    struct CheckingAll
+    {
+        // The model's row that is selected; -1 for none.
+        int selectedRow = -1;
+        // The values the editor is to show for m_currentAssay, when editorPending.
+        EditorValues editor;
+        bool editorPending = false;
+        // Whether the list was painted before.
+        bool listUpdates = true;
+    };
+    CheckingAll m_checkAll;
+    // Whether the dialog was shown before: only the first show fits it to its screen, so that a
+    // size the person chose later stays.
+    bool m_shownBefore;
+    // Set from the show that opens the dialog until it is closed: a show event while it is set
+    // (Qt 6.8 sends one when a shown dialog is maximised, the window system one when a minimised
+    // one is restored) only re-elides the name, as a resize does, and keeps the editor's edits.
+    bool m_open;
+    // The last uncertainty converted each way (value to text for the editor, text to value for a
+    // save): Select all converts the same few values for every assay, and the conversions cost
+    // more than the rest of its work on an assay.
+    struct UncertaintyMemo
+    {
+        bool hasValue = false;
+        quint32 valueBits = 0;
+        QString textOfValue;
+        bool hasText = false;
+        QString text;
+        float valueOfText = 0;
+    };
+    mutable UncertaintyMemo m_uncertaintyMemo;
+    // The text that showInEditor put into the uncertainty field, and whether it stands for the
+    // document's own uncertainty, which no float holds.
+    QString m_shownUncertainty;
+    bool m_shownDocumentUncertainty;
+};
+
+TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
+    : q(q)
     , ui(new Ui_TollvaneDisplay)
     , m_currentAssay(NoAssay)
-    , m_model(new QStandardItemModel(this))
-    , m_proxyModel(new SearchFilterProxyModel(this))
+    , m_currentRow(-1)
+    , m_model(new QStandardItemModel(q))
+    , m_proxyModel(new SearchFilterProxyModel(q))
     , m_filtering(false)
     , m_checkingAll(false)
     , m_shownBefore(false)
     , m_open(false)
+    , m_shownDocumentUncertainty(false)
 {
-    ui->setupUi(this);
+}
+
+TollvaneDisplayPrivate::~TollvaneDisplayPrivate()
+{
+    delete ui;
+}
+
+TollvaneDisplay::TollvaneDisplay(QWidget *parent)
+    : QDialog(parent)
+    , d(new TollvaneDisplayPrivate(this))
+{
+    d->setUp();
+}
+
+void TollvaneDisplayPrivate::setUp()
+{
+    ui->setupUi(q);
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
     // label, would keep the dialog from being made narrower again.
     ui->assayNameLabel->setMinimumWidth(1);
@@ -164,22 +241,23 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     // Connected before the search filter's own connections, so that a loop over the rows ends
     // (as far as it got, with the rows as it knew them) before anything follows the change.
     const auto endLoops = [this] { endLoopsOverRows(); };
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, endLoops);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, endLoops);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, endLoops);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, this, endLoops);
-    connect(m_model, &QAbstractItemModel::columnsAboutToBeInserted, this, endLoops);
-    connect(m_model, &QAbstractItemModel::columnsAboutToBeRemoved, this, endLoops);
-    connect(m_model, &QAbstractItemModel::columnsAboutToBeMoved, this, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::modelAboutToBeReset, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::rowsAboutToBeMoved, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeInserted, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeRemoved, q, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeMoved, q, endLoops);
     // Also the change that QStandardItemModel::setItem makes when it replaces (deletes) an item.
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, endLoops);
+    QObject::connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, q, endLoops);
 
     m_proxyModel->setSourceModel(m_model);
     m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
-    connect(m_model, &QStandardItemModel::itemChanged, this, &TollvaneDisplay::selectOnCheck);
+    QObject::connect(m_model, &QStandardItemModel::itemChanged, q, &TollvaneDisplay::selectOnCheck);
 
-    connect(ui->lineEditSearch, &QLineEdit::textChanged, this, &TollvaneDisplay::searchTextChanged);
+    QObject::connect(ui->lineEditSearch, &QLineEdit::textChanged, q,
+                     [this](const QString &text) { searchTextChanged(text); });
 
     // Every row is one line: a check box and a name in the list's font. With uniform sizes the
     // view takes one row's size for all instead of measuring each row's text whenever it lays
@@ -189,17 +267,14 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
     ui->listView->setTextElideMode(Qt::ElideMiddle);
     ui->listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->listView->setModel(m_proxyModel);
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TollvaneDisplay::selectionChangedSlot);
+    QObject::connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, q,
+                     &TollvaneDisplay::selectionChangedSlot);
 
-    connect(ui->selectButton, &QPushButton::clicked, this, &TollvaneDisplay::selectAllSlot);
-    connect(ui->clearButton, &QPushButton::clicked, this, &TollvaneDisplay::clearSelectionSlot);
+    QObject::connect(ui->selectButton, &QPushButton::clicked, q, &TollvaneDisplay::selectAllSlot);
+    QObject::connect(ui->clearButton, &QPushButton::clicked, q, &TollvaneDisplay::clearSelectionSlot);
 }
 
-TollvaneDisplay::~TollvaneDisplay()
-{
-    delete ui;
-}
+TollvaneDisplay::~TollvaneDisplay() = default;
 
 bool TollvaneDisplay::run()
 {
@@ -215,195 +290,175 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 {
     // Called from a slot that Select all or Clear set off, it ends that first, as far as it got:
     // the editor shows what it showed then, and nothing of it reaches the new document.
-    endCheckingAll();
+    d->endCheckingAll();
     // No assay is current before the model is cleared, so the selection handling that the
     // clearing may fire saves nothing.
-    m_currentAssay = NoAssay;
-    m_model->clear();
-    m_documentSettings = QJsonDocument::fromJson(display_data).object();
-    m_savedSettings.clear();
-
-    // One row per member in QString order, which is the order of the QVariantMap that
-    // QJsonDocument::toVariant gives; the reader mostly keeps its keys so, one per name.
-    QStringList names = m_documentSettings.keys();
-    if (!std::is_sorted(names.cbegin(), names.cend())) {
-        // The reader orders names written as they are by code point and names written with an
-        // escape by UTF-16 unit. Where a document mixes both and holds characters beyond the
-        // Basic Multilingual Plane or above its surrogates, value() misses members that
-        // toVariant, which walks the members, finds. Taken over member by member, the object has
-        // one order, which its lookups follow.
-        QJsonObject members;
-        for (auto member = m_documentSettings.constBegin(); member != m_documentSettings.constEnd(); ++member)
-            members.insert(member.key(), member.value());
-        m_documentSettings = members;
-        names = m_documentSettings.keys();
-        std::sort(names.begin(), names.end());
-    }
+    d->m_currentAssay = NoAssay;
+    d->m_currentRow = -1;
+    d->m_model->clear();
+    d->m_displayData.read(display_data);
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
     // they enter in one insertion rather than one per assay.
+    const QStringList &names = d->m_displayData.names();
     QList<QStandardItem *> items;
     items.reserve(names.size());
-    for (const QString &key : names) {
-        const QString name = assayName(key);
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        const QString &name = names.at(row);
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        // As QVariantMap::value(SelectedKey, true).toBool() on the member converted to a map: a
-        // member that is no object, or has no "selected", is checked.
-        const QJsonObject settings = m_documentSettings.value(name).toObject();
-        const auto selected = settings.constFind(SelectedKey);
-        const bool checked = selected == settings.constEnd() || selected->toVariant().toBool();
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(d->m_displayData.isSelected(row) ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
     // clear() leaves no column, and appending rows to a model without columns would insert the
     // column in the middle of inserting the rows, which no observer of the model can follow.
-    m_model->setColumnCount(1);
-    m_model->invisibleRootItem()->appendRows(items);
+    d->m_model->setColumnCount(1);
+    d->m_model->invisibleRootItem()->appendRows(items);
 
-    if (m_model->rowCount() > 0)
-        ui->listView->selectionModel()->select(m_proxyModel->index(0, 0), QItemSelectionModel::Select);
+    if (d->m_model->rowCount() > 0)
+        d->ui->listView->selectionModel()->select(d->m_proxyModel->index(0, 0), QItemSelectionModel::Select);
 }
 
 QByteArray TollvaneDisplay::displayData() const
 {
-    // The document of the QVariantMap of every row's settings with "selected" set, built member
-    // by member: converting a map converts each of its values on its own, and a member the
-    // reader gave as an object comes back from toVariant and fromVariant as that same object,
-    // so only saved settings are converted.
-    //
-    // setDisplayData made the rows the document's members in its order, so the document is
-    // rewritten in place, walking both together (a row that is not the member at its place is
-    // looked up by name), and only a member that changes is written: one that is an object
-    // already holding the row's "selected" as that bool is what the rebuilt member would be.
-    QJsonObject document = m_documentSettings;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QStandardItem *item = m_model->item(row, 0);
-        const QString name = assayNameOf(item->index());
-        const bool checked = item->checkState() == Qt::Checked;
-        const bool inPlace = row < document.size() && (std::as_const(document).begin() + row).key() == name;
-        QJsonObject settings;
-        const auto saved = m_savedSettings.isEmpty() ? m_savedSettings.constEnd() : m_savedSettings.constFind(name);
-        if (saved != m_savedSettings.constEnd()) {
-            settings = QJsonObject::fromVariantMap(*saved);
-        } else {
-            const QJsonValue value =
-                inPlace ? (std::as_const(document).begin() + row).value() : m_documentSettings.value(name);
-            settings = value.toObject();
-            const auto selected = settings.constFind(SelectedKey);
-            if (inPlace && value.isObject() && selected != settings.constEnd() && selected->isBool() &&
-                selected->toBool() == checked)
-                continue;
-        }
-        settings.insert(SelectedKey, checked);
-        if (inPlace)
-            *(document.begin() + row) = settings;
+    QList<DisplaySettingsDocument::RowState> rows;
+    rows.reserve(d->m_model->rowCount());
+    for (int row = 0; row < d->m_model->rowCount(); ++row) {
+        const QStandardItem *item = d->m_model->item(row, 0);
+        if (item)
+            rows.append({assayName(item->data(Qt::UserRole).toString()), item->checkState() == Qt::Checked});
         else
-            document.insert(name, settings);
+            rows.append({NoAssay, false});
     }
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
-}
-
-QVariantMap TollvaneDisplay::settingsOf(const QString &assay) const
-{
-    const auto saved = m_savedSettings.constFind(assay);
-    if (saved != m_savedSettings.constEnd())
-        return *saved;
-    // updateDisplay reads these five keys and no other, so only they are converted; a member
-    // that is no object converts to an empty map, as QVariant::toMap would give.
-    const QJsonObject settings = m_documentSettings.value(assay).toObject();
-    QVariantMap editorKeys;
-    for (const QString &key : {AliasKey, CountKey, ValuesKey, UncertaintyKey, FactorKey}) {
-        const auto value = settings.constFind(key);
-        if (value != settings.constEnd())
-            editorKeys.insert(key, value->toVariant());
-    }
-    return editorKeys;
+    return d->m_displayData.write(rows);
 }
 
 void TollvaneDisplay::accept()
 {
-    saveDisplayData();
+    d->saveDisplayData();
     QDialog::accept();
 }
 
 void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    qDebug() << "Resizing: " << width() << ", " << ui->lineEditDisplayName->width();
+    qDebug() << "Resizing: " << width() << ", " << d->ui->lineEditDisplayName->width();
     // A window manager resizes at will (maximising, tiling): only the name follows the width,
     // and what the person has typed into the editor stays.
-    showAssayName();
+    d->showAssayName();
 }
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        fitToScreen();
+    if (!d->m_shownBefore) {
+        d->m_shownBefore = true;
+        d->fitToScreen();
     }
     QDialog::showEvent(event);
-    qDebug() << "Showing: " << width() << ", " << ui->lineEditDisplayName->width();
-    if (m_open || event->spontaneous()) {
-        showAssayName();
+    qDebug() << "Showing: " << width() << ", " << d->ui->lineEditDisplayName->width();
+    if (d->m_open || event->spontaneous()) {
+        d->showAssayName();
         return;
     }
-    m_open = true;
-    updateDisplay(settingsOf(m_currentAssay));
+    d->m_open = true;
+    d->updateDisplay(d->m_displayData.settingsOf(d->m_currentAssay, d->m_currentRow));
 }
 
 void TollvaneDisplay::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        m_open = false;
+        d->m_open = false;
 }
 
-void TollvaneDisplay::fitToScreen()
+void TollvaneDisplayPrivate::fitToScreen()
 {
     // QDialog has placed the dialog (centred on its parent or its screen) before the show event,
     // so its screen is known; the platform window is not shown yet.
-    QScreen *target = QGuiApplication::screenAt(geometry().center());
+    QScreen *target = QGuiApplication::screenAt(q->geometry().center());
     if (!target)
-        target = screen();
+        target = q->screen();
     if (!target)
         return;
     // The frame is only known once a window manager has framed the window; until then, as
     // QDialog's placement does, take that of another window of the application.
-    QSize frame = frameGeometry().size() - size();
+    QSize frame = q->frameGeometry().size() - q->size();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
-        if (*other != this && (*other)->isVisible())
+        if (*other != q && (*other)->isVisible())
             frame = (*other)->frameGeometry().size() - (*other)->size();
     }
-    const QSize fitted = size().boundedTo(target->availableGeometry().size() - frame);
-    if (fitted == size())
+    const QSize fitted = q->size().boundedTo(target->availableGeometry().size() - frame);
+    if (fitted == q->size())
         return;
-    resize(fitted);
-    if (!testAttribute(Qt::WA_Moved)) {
-        adjustPosition(parentWidget());
+    q->resize(fitted);
+    if (!q->testAttribute(Qt::WA_Moved)) {
+        q->adjustPosition(q->parentWidget());
         // As QDialog does: a position it chose is not one the host asked for.
-        setAttribute(Qt::WA_Moved, false);
+        q->setAttribute(Qt::WA_Moved, false);
     }
+}
+
+void TollvaneDisplayPrivate::selectionChangedSlot()
+{
+    if (m_filtering)
+        return;
+    const int sourceRow = selectedSourceRow();
+    // While Select all or Clear runs, a change that a slot it set off made; its own changes are
+    // followed already.
+    if (m_checkingAll && sourceRow == m_checkAll.selectedRow)
+        return;
+    selectionMovedTo(sourceRow);
+}
+
+void TollvaneDisplayPrivate::selectOnCheck(QStandardItem *item)
+{
+    if (item->checkState() != Qt::Checked)
+        return;
+    // An assay the search hides maps to an invalid index: the command then only clears.
+    const QModelIndex row = m_proxyModel->mapFromSource(item->index());
+    if (!m_checkingAll) {
+        ui->listView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    // Select all and Clear hand the selection model only the row they end on; what the command
+    // would do to the selection is followed here.
+    const int sourceRow = row.isValid() ? item->row() : -1;
+    if (sourceRow != m_checkAll.selectedRow)
+        selectionMovedTo(sourceRow);
+}
+
+void TollvaneDisplayPrivate::selectionMovedTo(int sourceRow)
+{
+    if (m_checkingAll)
+        m_checkAll.selectedRow = sourceRow;
+    saveDisplayData();
+    // An emptied selection only saves: the editor keeps showing the assay, and later saves still
+    // go to it.
+    if (sourceRow < 0)
+        return;
+    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
+    m_currentRow = sourceRow;
+    const EditorValues values = editorValuesFor(m_displayData.settingsOf(m_currentAssay, m_currentRow));
+    if (m_checkingAll) {
+        m_checkAll.editor = values;
+        m_checkAll.editorPending = true;
+    } else {
+        showInEditor(values);
+    }
+}
+
+void TollvaneDisplayPrivate::saveDisplayData()
+{
+    if (m_currentAssay.isEmpty())
+        return;
+    m_displayData.save(m_currentAssay, settingsFor(currentEditorValues()), m_currentRow);
 }
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
 {
-    if (m_filtering)
-        return;
-    // While Select all or Clear runs, the change (a slot's that it set off) is followed in what
-    // the loop hands over at its end; its own changes are followed already.
-    if (m_checkingAll) {
-        followSelection(selectedSourceRow());
-        return;
-    }
-    saveDisplayData();
-    const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
-    if (rows.isEmpty())
-        return;
-    m_currentAssay = assayNameOf(rows.first());
-    updateDisplay(settingsOf(m_currentAssay));
+    d->selectionChangedSlot();
 }
 
 // Filtering only hides rows. Left to themselves, hiding and revealing rows make the selection
@@ -413,7 +468,7 @@ void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSe
 // afterwards if it is still shown. The selection model itself keeps the selected row while it is
 // shown and drops it when it is hidden; when the search shows the current assay's row again while
 // no row is selected, that row is selected and current again, as quietly.
-void TollvaneDisplay::searchTextChanged(const QString &text)
+void TollvaneDisplayPrivate::searchTextChanged(const QString &text)
 {
     QListView *list = ui->listView;
     QItemSelectionModel *selection = list->selectionModel();
@@ -427,7 +482,7 @@ void TollvaneDisplay::searchTextChanged(const QString &text)
     // The current assay's row, while the search hides it and no row is selected.
     QPersistentModelIndex hiddenAssay;
     if (!selection->hasSelection() && !m_currentAssay.isEmpty()) {
-        const QModelIndex row = indexOfAssay(*m_model, m_currentAssay);
+        const QModelIndex row = indexOfAssay(*m_model, m_currentAssay, m_currentRow);
         if (row.isValid() && !m_proxyModel->mapFromSource(row).isValid())
             hiddenAssay = row;
     }
@@ -462,55 +517,38 @@ void TollvaneDisplay::searchTextChanged(const QString &text)
 
 void TollvaneDisplay::saveDisplayData()
 {
-    saveSettings(currentEditorValues());
+    d->saveDisplayData();
 }
 
-void TollvaneDisplay::saveSettings(const EditorValues &editor)
+void TollvaneDisplay::selectOnCheck(QStandardItem *item)
 {
-    if (m_currentAssay.isEmpty())
-        return;
-    QVariantMap settings;
-    settings.insert(AliasKey, editor.alias);
-    settings.insert(CountKey, editor.count);
-    settings.insert(ValuesKey, editor.values);
-    if (editor.documentUncertainty.isValid()) {
-        settings.insert(UncertaintyKey, editor.documentUncertainty);
-    } else {
-        UncertaintyMemo &memo = m_uncertaintyMemo;
-        if (!memo.hasText || memo.text != editor.uncertainty) {
-            memo.hasText = true;
-            memo.text = editor.uncertainty;
-            memo.valueOfText = editor.uncertainty.toFloat();
-        }
-        settings.insert(UncertaintyKey, memo.valueOfText);
-    }
-    settings.insert(FactorKey, editor.geometric);
-    m_savedSettings.insert(m_currentAssay, settings);
+    d->selectOnCheck(item);
 }
 
 void TollvaneDisplay::clearSelectionSlot()
 {
-    setEveryCheckState(Qt::Unchecked);
+    d->setEveryCheckState(Qt::Unchecked);
 }
 
 void TollvaneDisplay::selectAllSlot()
 {
-    setEveryCheckState(Qt::Checked);
+    d->setEveryCheckState(Qt::Checked);
 }
 
 // Each change is reported through itemChanged, and checking an assay selects its row, so Select
 // all selects each assay it checks, one after another, and each selection change saves the
-// editor into the assay shown until then and loads the next one. The loop runs that chain
-// itself rather than through the selection model: it keeps the row that would be selected and
-// the editor's values (in m_checkAll), saves and loads as each selection change would, and hands
-// the selection model and the editor's widgets only the outcome. The check changes and every
-// notification of them stay as they are; the list is repainted once afterwards.
+// editor into the assay shown until then and loads the next one. While the loop runs, that chain
+// (selectOnCheck, selectionMovedTo) keeps the row that would be selected and the editor's values
+// in m_checkAll instead of handing them to the selection model and the editor's widgets, which
+// get only the outcome. The check changes and every notification of them stay as they are; the
+// list is repainted once afterwards.
 //
-// A slot on itemChanged (a script's) runs inside the loop. A change of selection that it makes is
-// followed in m_checkAll too, and a Select all or Clear that it starts goes on from there. One
-// that refills or clears the dialog changes the model's rows, which ends the loop before the
-// change (endLoopsOverRows): the loop touches no item after its change was reported.
-void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
+// A slot on itemChanged (a script's) runs inside the loop, after selectOnCheck. A change of
+// selection that it makes is followed in m_checkAll too, and a Select all or Clear that it starts
+// goes on from there. One that refills or clears the dialog changes the model's rows, which ends
+// the loop before the change (endLoopsOverRows): the loop touches no item after its change was
+// reported.
+void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
 {
     const bool outermost = !m_checkingAll;
     if (outermost) {
@@ -522,45 +560,19 @@ void TollvaneDisplay::setEveryCheckState(Qt::CheckState state)
         // turning them on again repaints it whole.
         ui->listView->setUpdatesEnabled(false);
     }
-    // Checking saves every assay it selects: room for them all at once.
-    if (state == Qt::Checked)
-        m_savedSettings.reserve(m_model->rowCount());
     for (int row = 0; row < m_model->rowCount(); ++row) {
         QStandardItem *item = m_model->item(row, 0);
         if (!item)
             continue;
-        // The row that selectOnCheck, the first to hear of the change, would select: none while
-        // the search hides the assay. It is followed before the change is reported.
-        if (state == Qt::Checked && item->checkState() != Qt::Checked)
-            followSelection(m_proxyModel->mapFromSource(item->index()).isValid() ? row : -1);
-        m_checkAll.settingItem = item;
         item->setData(static_cast<int>(state), Qt::CheckStateRole);
         if (!m_checkingAll)
             return;
     }
-    m_checkAll.settingItem = nullptr;
     if (outermost)
         endCheckingAll();
 }
 
-void TollvaneDisplay::followSelection(int sourceRow)
-{
-    if (sourceRow == m_checkAll.selectedRow)
-        return;
-    m_checkAll.selectedRow = sourceRow;
-    // What selectionChangedSlot does for the change: an emptied selection only saves.
-    if (m_checkAll.editorPending)
-        saveSettings(m_checkAll.editor);
-    else
-        saveSettings(shownEditorValues());
-    if (sourceRow < 0)
-        return;
-    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
-    m_checkAll.editor = editorValuesFor(settingsOf(m_currentAssay));
-    m_checkAll.editorPending = true;
-}
-
-void TollvaneDisplay::endCheckingAll()
+void TollvaneDisplayPrivate::endCheckingAll()
 {
     if (!m_checkingAll)
         return;
@@ -570,95 +582,95 @@ void TollvaneDisplay::endCheckingAll()
     // (A slot's search may have hidden the row since.)
     if (!shown.isValid())
         m_checkAll.selectedRow = -1;
-    // m_checkingAll is still set: followSelection finds this change followed already.
+    // m_checkingAll is still set: selectionChangedSlot finds this change followed already.
     if (selectedSourceRow() != m_checkAll.selectedRow)
         ui->listView->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
     if (m_checkAll.editorPending)
         showInEditor(m_checkAll.editor);
     m_checkingAll = false;
-    m_checkAll.settingItem = nullptr;
     ui->listView->setUpdatesEnabled(m_checkAll.listUpdates);
 }
 
-void TollvaneDisplay::endLoopsOverRows()
+void TollvaneDisplayPrivate::endLoopsOverRows()
 {
     endCheckingAll();
     m_filtering = false;
 }
 
-int TollvaneDisplay::selectedSourceRow() const
+int TollvaneDisplayPrivate::selectedSourceRow() const
 {
     const QModelIndexList rows = ui->listView->selectionModel()->selectedRows(0);
     return rows.isEmpty() ? -1 : m_proxyModel->mapToSource(rows.first()).row();
 }
 
-void TollvaneDisplay::selectOnCheck(QStandardItem *item)
-{
-    // Select all and Clear follow their own changes themselves.
-    if ((m_checkingAll && item == m_checkAll.settingItem) || item->checkState() != Qt::Checked)
-        return;
-    // An assay the search hides maps to an invalid index: the command then only clears.
-    const QModelIndex row = m_proxyModel->mapFromSource(item->index());
-    // A slot that Select all or Clear set off changed another item: followed as they follow theirs.
-    if (m_checkingAll) {
-        followSelection(row.isValid() ? item->row() : -1);
-        return;
-    }
-    ui->listView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
-}
-
-TollvaneDisplay::EditorValues TollvaneDisplay::editorValuesFor(const QVariantMap &settings) const
+TollvaneDisplayPrivate::EditorValues
+TollvaneDisplayPrivate::editorValuesFor(const DisplaySettingsDocument::EditorSettings &settings) const
 {
     EditorValues values;
-    values.alias = settings.value(AliasKey).toString();
-    // C-locale %g: six significant digits, trailing zeros dropped.
-    const auto documentUncertainty = settings.constFind(UncertaintyKey);
-    const float uncertainty = documentUncertainty == settings.constEnd() ? 0.0f : documentUncertainty->toFloat();
-    // Shown as the float's text (inf, 0) and written back as the document has it, unless edited.
-    if (documentUncertainty != settings.constEnd() && noFloatHolds(*documentUncertainty, uncertainty))
-        values.documentUncertainty = *documentUncertainty;
+    values.alias = settings.alias;
+    // C-locale %g: six significant digits, trailing zeros dropped. A value that no float holds
+    // shows as the float's text (inf, 0) and is written back as the document has it, unless
+    // edited.
     quint32 bits;
-    std::memcpy(&bits, &uncertainty, sizeof bits);
+    std::memcpy(&bits, &settings.uncertainty, sizeof bits);
     UncertaintyMemo &memo = m_uncertaintyMemo;
     if (!memo.hasValue || memo.valueBits != bits) {
         memo.hasValue = true;
         memo.valueBits = bits;
-        memo.textOfValue = QStringLiteral("%1").arg(double(uncertainty), 0, 'g', -1);
+        memo.textOfValue = QStringLiteral("%1").arg(double(settings.uncertainty), 0, 'g', -1);
     }
     values.uncertainty = memo.textOfValue;
-    values.count = settings.value(CountKey).toBool();
-    values.values = settings.value(ValuesKey).toBool();
-    values.geometric = settings.value(FactorKey).toBool();
+    values.documentUncertainty = settings.documentUncertainty;
+    values.count = settings.count;
+    values.values = settings.values;
+    values.geometric = settings.geometric;
     return values;
 }
 
-TollvaneDisplay::EditorValues TollvaneDisplay::shownEditorValues() const
+DisplaySettingsDocument::EditorSettings TollvaneDisplayPrivate::settingsFor(const EditorValues &values) const
+{
+    DisplaySettingsDocument::EditorSettings settings;
+    settings.alias = values.alias;
+    UncertaintyMemo &memo = m_uncertaintyMemo;
+    if (!memo.hasText || memo.text != values.uncertainty) {
+        memo.hasText = true;
+        memo.text = values.uncertainty;
+        memo.valueOfText = values.uncertainty.toFloat();
+    }
+    settings.uncertainty = memo.valueOfText;
+    settings.documentUncertainty = values.documentUncertainty;
+    settings.count = values.count;
+    settings.values = values.values;
+    settings.geometric = values.geometric;
+    return settings;
+}
+
+TollvaneDisplayPrivate::EditorValues TollvaneDisplayPrivate::shownEditorValues() const
 {
     EditorValues values;
     values.alias = ui->lineEditDisplayName->text();
     values.uncertainty = ui->lineEditUncertainty->text();
     // The text shown for a value that no float holds, left as it was: the document's value.
-    if (m_shownDocumentUncertainty.isValid() && values.uncertainty == m_shownUncertainty)
-        values.documentUncertainty = m_shownDocumentUncertainty;
+    values.documentUncertainty = m_shownDocumentUncertainty && values.uncertainty == m_shownUncertainty;
     values.count = ui->cbDisplayCount->isChecked();
     values.values = ui->cbDisplayValues->isChecked();
     values.geometric = ui->rbgeometric->isChecked();
     return values;
 }
 
-TollvaneDisplay::EditorValues TollvaneDisplay::currentEditorValues() const
+TollvaneDisplayPrivate::EditorValues TollvaneDisplayPrivate::currentEditorValues() const
 {
     return m_checkingAll && m_checkAll.editorPending ? m_checkAll.editor : shownEditorValues();
 }
 
-void TollvaneDisplay::showAssayName()
+void TollvaneDisplayPrivate::showAssayName()
 {
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
 }
 
-void TollvaneDisplay::showInEditor(const EditorValues &values)
+void TollvaneDisplayPrivate::showInEditor(const EditorValues &values)
 {
     showAssayName();
     ui->lineEditDisplayName->setText(values.alias);
@@ -676,7 +688,7 @@ void TollvaneDisplay::showInEditor(const EditorValues &values)
         ui->rbArithmetic->setChecked(true);
 }
 
-void TollvaneDisplay::updateDisplay(const QVariantMap &settings)
+void TollvaneDisplayPrivate::updateDisplay(const DisplaySettingsDocument::EditorSettings &settings)
 {
     showInEditor(editorValuesFor(settings));
 }

@@ -1,13 +1,17 @@
-// The display settings document: what setDisplayData lists and what displayData writes back.
+// The display settings document: what setDisplayData lists and what displayData writes back, and
+// DisplaySettingsDocument, which holds it for the dialog.
 
+#include "dialogs/display_settings_document.h"
 #include "tollvane_display_testing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 
+#include <limits>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 using namespace display_testing;
 
@@ -442,4 +446,298 @@ TEST_F(DisplayTest, savedAssayHasExactlyTheFiveKeysPlusSelected)
     }
 }
 )"));
+}
+
+// The document class itself, without a dialog: what it lists, what the editor gets from it, and
+// what it writes back from saved settings and check boxes.
+
+namespace {
+
+using EditorSettings = DisplaySettingsDocument::EditorSettings;
+using RowState = DisplaySettingsDocument::RowState;
+
+EditorSettings editorSettings(const char *alias, float uncertainty, bool count, bool values, bool geometric,
+                              bool documentUncertainty = false)
+{
+    EditorSettings settings;
+    settings.alias = QString::fromUtf8(alias);
+    settings.uncertainty = uncertainty;
+    settings.count = count;
+    settings.values = values;
+    settings.geometric = geometric;
+    settings.documentUncertainty = documentUncertainty;
+    return settings;
+}
+
+// A save of the case: the settings given, or (none) those that settingsOf gives, unedited.
+struct Save
+{
+    const char *name;
+    std::optional<EditorSettings> settings;
+};
+
+QString canonical(const QByteArray &json)
+{
+    return QString::fromUtf8(QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void PrintTo(const EditorSettings &s, std::ostream *out)
+{
+    *out << "alias=" << s.alias.toStdString() << " uncertainty=" << s.uncertainty << " count=" << s.count
+         << " values=" << s.values << " geometric=" << s.geometric << " documentUncertainty=" << s.documentUncertainty;
+}
+
+struct DocumentCase
+{
+    const char *name;
+    QByteArray document;
+    QStringList names;
+    std::vector<bool> selected;
+    std::vector<Save> saves;
+    // The rows written; none: each assay of names() with its box as read.
+    std::optional<QList<RowState>> rows;
+    QByteArray written; // compared as compact JSON
+};
+
+void PrintTo(const DocumentCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DocumentTable : public DisplayTest, public ::testing::WithParamInterface<DocumentCase>
+{
+};
+
+TEST_P(DocumentTable, listsTheAssaysAndWritesBackSavedSettingsAndCheckBoxes)
+{
+    const DocumentCase &c = GetParam();
+    DisplaySettingsDocument document;
+    document.read(c.document);
+    EXPECT_EQ(document.names(), c.names);
+    std::vector<bool> selected;
+    for (qsizetype row = 0; row < document.names().size(); ++row)
+        selected.push_back(document.isSelected(row));
+    EXPECT_EQ(selected, c.selected);
+    for (const Save &save : c.saves) {
+        const QString name = QString::fromUtf8(save.name);
+        document.save(name, save.settings ? *save.settings : document.settingsOf(name));
+    }
+    QList<RowState> rows;
+    if (c.rows) {
+        rows = *c.rows;
+    } else {
+        for (qsizetype row = 0; row < document.names().size(); ++row)
+            rows.append({document.names().at(row), document.isSelected(row)});
+    }
+    const QByteArray written = document.write(rows);
+    EXPECT_TRUE(written.endsWith("}\n")) << "indented, with a line feed after the last brace";
+    EXPECT_EQ(canonical(written), canonical(c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentTable,
+    ::testing::Values(
+        DocumentCase{"unsavedAssayComesBackAsReadWithTheScriptsOwnKeys",
+                     R"({"A": {"alias": "x", "note": "n", "default_uncertainty": 1.50, "source": [1, {"lab": 2}]}})",
+                     {QStringLiteral("A")},
+                     {true},
+                     {},
+                     {},
+                     R"({"A": {"alias": "x", "default_uncertainty": 1.5, "note": "n", "selected": true,
+                               "source": [1, {"lab": 2}]}})"},
+        DocumentCase{"savedAssayHasExactlyTheFiveKeysAndSelected",
+                     R"({"A": {"alias": "x", "note": "n", "selected": false}})",
+                     {QStringLiteral("A")},
+                     {false},
+                     {{"A", editorSettings("y", 0.3f, true, false, true)}},
+                     {},
+                     R"({"A": {"alias": "y", "default_uncertainty": 0.30000001192092896, "factor": true,
+                               "include_count": true, "include_values": false, "selected": false}})"},
+        DocumentCase{"savedAndUnsavedSideBySide",
+                     R"({"B": {"tag": 2}, "A": {"tag": 1}, "C": {"tag": 3}})",
+                     {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                     {true, true, true},
+                     {{"B", editorSettings("", 0, false, true, false)}},
+                     {},
+                     R"({"A": {"selected": true, "tag": 1},
+                         "B": {"alias": "", "default_uncertainty": 0, "factor": false, "include_count": false,
+                               "include_values": true, "selected": true},
+                         "C": {"selected": true, "tag": 3}})"},
+        DocumentCase{"savingAgainReplacesTheEarlierSave",
+                     R"({"A": {"tag": 1}})",
+                     {QStringLiteral("A")},
+                     {true},
+                     {{"A", editorSettings("first", 1, true, true, true)},
+                      {"A", editorSettings("second", 2, false, false, false)}},
+                     {},
+                     R"({"A": {"alias": "second", "default_uncertainty": 2, "factor": false, "include_count": false,
+                               "include_values": false, "selected": true}})"},
+        DocumentCase{
+            "membersThatAreNoObjectAreCheckedAndWrittenAsObjects",
+            R"({"A": 5, "B": [1, 2], "C": "text", "D": null, "E": true})",
+            {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")},
+            {true, true, true, true, true},
+            {{"E", {}}},
+            {},
+            R"({"A": {"selected": true}, "B": {"selected": true}, "C": {"selected": true},
+                         "D": {"selected": true},
+                         "E": {"alias": "", "default_uncertainty": 0, "factor": false, "include_count": false,
+                               "include_values": false, "selected": true}})"},
+        // "selected" as read is what the box starts as (Qt's variant conversion of what is not a
+        // bool); the box decides what is written.
+        DocumentCase{"selectedIsMergedFromTheBoxes",
+                     R"({"T": {"selected": true}, "F": {"selected": false}, "Absent": {}, "Text": {"selected": "yes"},
+                         "Zero": {"selected": 0}, "Null": {"selected": null}})",
+                     {QStringLiteral("Absent"), QStringLiteral("F"), QStringLiteral("Null"), QStringLiteral("T"),
+                      QStringLiteral("Text"), QStringLiteral("Zero")},
+                     {true, false, false, true, true, false},
+                     {},
+                     QList<RowState>{{QStringLiteral("Absent"), false},
+                                     {QStringLiteral("F"), true},
+                                     {QStringLiteral("Null"), true},
+                                     {QStringLiteral("T"), true},
+                                     {QStringLiteral("Text"), false},
+                                     {QStringLiteral("Zero"), true}},
+                     R"({"Absent": {"selected": false}, "F": {"selected": true}, "Null": {"selected": true},
+                         "T": {"selected": true}, "Text": {"selected": false}, "Zero": {"selected": true}})"},
+        DocumentCase{"namesDifferingInCaseSortByCodeUnit",
+                     R"({"alpha": {"n": 1}, "Zeta": {"n": 2}, "Alpha": {"n": 3}})",
+                     {QStringLiteral("Alpha"), QStringLiteral("Zeta"), QStringLiteral("alpha")},
+                     {true, true, true},
+                     {{"alpha", editorSettings("lower", 0, false, false, false)}},
+                     {},
+                     R"({"Alpha": {"n": 3, "selected": true}, "Zeta": {"n": 2, "selected": true},
+                         "alpha": {"alias": "lower", "default_uncertainty": 0, "factor": false, "include_count": false,
+                                   "include_values": false, "selected": true}})"},
+        // Names written as they are and with escapes, beside a character beyond the Basic
+        // Multilingual Plane: the reader orders them two ways, and both members keep their settings.
+        DocumentCase{"rawEmojiEscapedLigature",
+                     "{\"\xF0\x9F\x98\x80\": {\"alias\": \"kept\", \"selected\": false}, \"\\ufb01le\": {\"alias\": "
+                     "\"too\"}}",
+                     {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xEF\xAC\x81le")},
+                     {false, true},
+                     {{"\xEF\xAC\x81le", {}}},
+                     {},
+                     "{\"\xF0\x9F\x98\x80\": {\"alias\": \"kept\", \"selected\": false}, \"\xEF\xAC\x81le\": "
+                     "{\"alias\": \"too\", \"default_uncertainty\": 0, \"factor\": false, \"include_count\": false, "
+                     "\"include_values\": false, \"selected\": true}}"},
+        DocumentCase{"escapedEmojiRawLigature",
+                     "{\"\\ud83d\\ude00\": {\"alias\": \"kept\", \"selected\": false}, \"\xEF\xAC\x81le\": {\"alias\": "
+                     "\"too\"}}",
+                     {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xEF\xAC\x81le")},
+                     {false, true},
+                     {{"\xF0\x9F\x98\x80", {}}},
+                     {},
+                     "{\"\xF0\x9F\x98\x80\": {\"alias\": \"kept\", \"default_uncertainty\": 0, \"factor\": false, "
+                     "\"include_count\": false, \"include_values\": false, \"selected\": false}, "
+                     "\"\xEF\xAC\x81le\": {\"alias\": \"too\", \"selected\": true}}"},
+        // Saved as the editor took them, unedited: the document's own value stays, whatever its form.
+        DocumentCase{"uncertaintiesThatNoFloatHoldsAreKeptWhenSavedUnedited",
+                     R"({"Big": {"default_uncertainty": 1e39}, "Text": {"default_uncertainty": "1e39"},
+                         "Tiny": {"default_uncertainty": -1e-300}, "Float": {"default_uncertainty": 0.3}})",
+                     {QStringLiteral("Big"), QStringLiteral("Float"), QStringLiteral("Text"), QStringLiteral("Tiny")},
+                     {true, true, true, true},
+                     {{"Big", {}}, {"Float", {}}, {"Text", {}}, {"Tiny", {}}},
+                     {},
+                     R"({"Big": {"alias": "", "default_uncertainty": 1e39, "factor": false, "include_count": false,
+                                 "include_values": false, "selected": true},
+                         "Float": {"alias": "", "default_uncertainty": 0.30000001192092896, "factor": false,
+                                   "include_count": false, "include_values": false, "selected": true},
+                         "Text": {"alias": "", "default_uncertainty": "1e39", "factor": false, "include_count": false,
+                                  "include_values": false, "selected": true},
+                         "Tiny": {"alias": "", "default_uncertainty": -1e-300, "factor": false, "include_count": false,
+                                  "include_values": false, "selected": true}})"},
+        DocumentCase{"editedUncertaintyReplacesTheDocumentsOwn",
+                     R"({"Big": {"default_uncertainty": 1e39}})",
+                     {QStringLiteral("Big")},
+                     {true},
+                     {{"Big", editorSettings("", 0.5f, false, false, false)}},
+                     {},
+                     R"({"Big": {"alias": "", "default_uncertainty": 0.5, "factor": false, "include_count": false,
+                                 "include_values": false, "selected": true}})"},
+        // The rows a script left in the list: one member per row, by name, and none for a
+        // document member without a row.
+        DocumentCase{
+            "rowsThatAScriptChangedAreWrittenByName",
+            R"({"A": {"tag": 1}, "B": {"tag": 2}, "C": {"tag": 3}})",
+            {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+            {true, true, true},
+            {{"C", editorSettings("c", 0, false, false, false)}, {"New", editorSettings("new", 1, true, false, false)}},
+            QList<RowState>{{QStringLiteral("C"), false},
+                            {QStringLiteral("Other"), true},
+                            {QStringLiteral("B"), false},
+                            {QStringLiteral("New"), true}},
+            R"({"B": {"selected": false, "tag": 2},
+                         "C": {"alias": "c", "default_uncertainty": 0, "factor": false, "include_count": false,
+                               "include_values": false, "selected": false},
+                         "New": {"alias": "new", "default_uncertainty": 1, "factor": false, "include_count": true,
+                                 "include_values": false, "selected": true},
+                         "Other": {"selected": true}})"},
+        DocumentCase{"textThatIsNoObjectIsAnEmptyDocument", "[1, 2]", {}, {}, {}, {}, "{}"}),
+    [](const ::testing::TestParamInfo<DocumentCase> &info) { return std::string(info.param.name); });
+
+// What the editor gets of one member: the five keys converted as QJsonDocument::toVariant and
+// QVariant convert them, the defaults for what is absent or not an object.
+struct EditorSettingsCase
+{
+    const char *name;
+    QByteArray member;
+    EditorSettings expected;
+};
+
+void PrintTo(const EditorSettingsCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DocumentEditorSettings : public DisplayTest, public ::testing::WithParamInterface<EditorSettingsCase>
+{
+};
+
+TEST_P(DocumentEditorSettings, editorKeysConvertAsVariantsDo)
+{
+    DisplaySettingsDocument document;
+    document.read("{\"A\": " + GetParam().member + "}");
+    EXPECT_EQ(document.settingsOf(QStringLiteral("A")), GetParam().expected);
+    EXPECT_EQ(document.settingsOf(QStringLiteral("A"), 0), GetParam().expected) << "looked up by its row";
+    EXPECT_EQ(document.settingsOf(QStringLiteral("A"), 5), GetParam().expected) << "a row past the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentEditorSettings,
+    ::testing::Values(
+        EditorSettingsCase{"everyKeyAsWritten",
+                           R"({"alias": "pIC50", "default_uncertainty": 0.3, "include_count": true,
+                               "include_values": true, "factor": true, "note": "x"})",
+                           editorSettings("pIC50", 0.3f, true, true, true)},
+        EditorSettingsCase{"absentKeysAreDefaults", "{}", editorSettings("", 0, false, false, false)},
+        EditorSettingsCase{"memberThatIsNoObjectIsDefaults", "[1]", editorSettings("", 0, false, false, false)},
+        EditorSettingsCase{"otherTypesConvert",
+                           R"({"alias": 7, "default_uncertainty": "0.5", "include_count": "yes",
+                               "include_values": 1, "factor": "false"})",
+                           editorSettings("7", 0.5f, true, true, false)},
+        EditorSettingsCase{"beyondFloatRangeIsTheDocumentsOwn", R"({"default_uncertainty": 1e39})",
+                           editorSettings("", std::numeric_limits<float>::infinity(), false, false, false, true)},
+        EditorSettingsCase{"tooNearZeroIsTheDocumentsOwn", R"({"default_uncertainty": 1e-50})",
+                           editorSettings("", 0, false, false, false, true)},
+        EditorSettingsCase{"zeroIsAFloats", R"({"default_uncertainty": 0})",
+                           editorSettings("", 0, false, false, false)}),
+    [](const ::testing::TestParamInfo<EditorSettingsCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, documentGivesSavedSettingsBackUntilItIsReadAgain)
+{
+    const QByteArray text = R"({"A": {"alias": "as read"}, "B": {}})";
+    DisplaySettingsDocument document;
+    document.read(text);
+    const EditorSettings saved = editorSettings("saved", 2.5f, true, false, true);
+    document.save(QStringLiteral("A"), saved, 1);
+    document.save(QStringLiteral("Elsewhere"), saved);
+    EXPECT_EQ(document.settingsOf(QStringLiteral("A")), saved) << "found by name when the row given is another's";
+    EXPECT_EQ(document.settingsOf(QStringLiteral("B")), editorSettings("", 0, false, false, false));
+    EXPECT_EQ(document.settingsOf(QStringLiteral("Elsewhere")), saved) << "a name the document lacks";
+    document.read(text);
+    EXPECT_EQ(document.settingsOf(QStringLiteral("A")), editorSettings("as read", 0, false, false, false));
+    EXPECT_EQ(document.settingsOf(QStringLiteral("Elsewhere")), editorSettings("", 0, false, false, false));
 }

@@ -1,0 +1,230 @@
+#include "dialogs/display_settings_document.h"
+
+#include <QJsonDocument>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString SelectedKey = QStringLiteral("selected");
+const QString AliasKey = QStringLiteral("alias");
+const QString UncertaintyKey = QStringLiteral("default_uncertainty");
+const QString CountKey = QStringLiteral("include_count");
+const QString ValuesKey = QStringLiteral("include_values");
+const QString FactorKey = QStringLiteral("factor");
+
+// Whether two names are one: the rows' names are the very strings names() holds, so mostly the
+// same data.
+bool sameName(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
+void DisplaySettingsDocument::read(const QByteArray &text)
+{
+    m_document = QJsonDocument::fromJson(text).object();
+    std::vector<SavedSettings>().swap(m_saved);
+    m_savedElsewhere.clear();
+
+    // One assay per member in QString order, which is the order of the QVariantMap that
+    // QJsonDocument::toVariant gives; the reader mostly keeps its keys so, one per name.
+    m_names = m_document.keys();
+    m_inMemberOrder = std::is_sorted(m_names.cbegin(), m_names.cend());
+    if (!m_inMemberOrder) {
+        // The reader orders names written as they are by code point and names written with an
+        // escape by UTF-16 unit. Where a document mixes both and holds characters beyond the
+        // Basic Multilingual Plane or above its surrogates, value() misses members that
+        // toVariant, which walks the members, finds. Taken over member by member, the object has
+        // one order, which its lookups follow.
+        QJsonObject members;
+        for (auto member = m_document.constBegin(); member != m_document.constEnd(); ++member)
+            members.insert(member.key(), member.value());
+        m_document = members;
+        m_names = m_document.keys();
+        m_inMemberOrder = std::is_sorted(m_names.cbegin(), m_names.cend());
+        if (!m_inMemberOrder)
+            std::sort(m_names.begin(), m_names.end());
+    }
+    // A null QString is not an empty one to every lookup (QJsonObject::value with a null key
+    // crashes on Qt 6.8 when the document holds a key that was written with an escape).
+    for (QString &name : m_names) {
+        if (name.isNull())
+            name = QStringLiteral("");
+    }
+
+    m_selectedAsRead.assign(std::size_t(m_names.size()), SelectedAsRead::OtherOrAbsent);
+    for (qsizetype row = 0; row < m_names.size(); ++row) {
+        const QJsonObject settings = member(row).toObject();
+        const auto selected = settings.constFind(SelectedKey);
+        if (selected != settings.constEnd() && selected->isBool())
+            m_selectedAsRead[std::size_t(row)] = selected->toBool() ? SelectedAsRead::True : SelectedAsRead::False;
+    }
+}
+
+bool DisplaySettingsDocument::isSelected(qsizetype row) const
+{
+    switch (m_selectedAsRead.at(std::size_t(row))) {
+    case SelectedAsRead::True:
+        return true;
+    case SelectedAsRead::False:
+        return false;
+    case SelectedAsRead::OtherOrAbsent:
+        break;
+    }
+    // As QVariantMap::value(SelectedKey, true).toBool() on the member converted to a map: a
+    // member that is no object, or has no "selected", is checked.
+    const QJsonObject settings = member(row).toObject();
+    const auto selected = settings.constFind(SelectedKey);
+    return selected == settings.constEnd() || selected->toVariant().toBool();
+}
+
+DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsOf(const QString &name, qsizetype row) const
+{
+    const qsizetype at = indexOf(name, row);
+    if (at < 0)
+        return m_savedElsewhere.value(name);
+    if (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved)
+        return editorSettings(m_saved[std::size_t(at)]);
+    // A member that is no object gives no keys, as QVariant::toMap would give an empty map.
+    const QJsonObject settings = member(at).toObject();
+    EditorSettings editor;
+    // A string's variant would only wrap the same string.
+    const auto alias = settings.constFind(AliasKey);
+    if (alias != settings.constEnd())
+        editor.alias = alias->isString() ? alias->toString() : alias->toVariant().toString();
+    const auto uncertainty = settings.constFind(UncertaintyKey);
+    if (uncertainty != settings.constEnd()) {
+        const QVariant value = uncertainty->toVariant();
+        editor.uncertainty = value.toFloat();
+        // A number beyond a float's range converts to an infinity, and a non-zero one too near 0
+        // converts to 0.
+        editor.documentUncertainty =
+            std::isinf(editor.uncertainty) || (editor.uncertainty == 0 && value.toDouble() != 0);
+    }
+    const auto count = settings.constFind(CountKey);
+    if (count != settings.constEnd())
+        editor.count = count->toVariant().toBool();
+    const auto values = settings.constFind(ValuesKey);
+    if (values != settings.constEnd())
+        editor.values = values->toVariant().toBool();
+    const auto factor = settings.constFind(FactorKey);
+    if (factor != settings.constEnd())
+        editor.geometric = factor->toVariant().toBool();
+    return editor;
+}
+
+void DisplaySettingsDocument::save(const QString &name, const EditorSettings &settings, qsizetype row)
+{
+    const qsizetype at = indexOf(name, row);
+    if (at < 0) {
+        m_savedElsewhere.insert(name, settings);
+        return;
+    }
+    if (m_saved.empty())
+        m_saved.resize(std::size_t(m_names.size()));
+    SavedSettings &saved = m_saved[std::size_t(at)];
+    saved.alias = settings.alias;
+    saved.uncertainty = settings.uncertainty;
+    saved.saved = true;
+    saved.count = settings.count;
+    saved.values = settings.values;
+    saved.geometric = settings.geometric;
+    saved.documentUncertainty = settings.documentUncertainty;
+}
+
+QByteArray DisplaySettingsDocument::write(const QList<RowState> &rows) const
+{
+    // The document of the QVariantMap of every row's settings with "selected" set, built member
+    // by member: a member the reader gave as an object comes back from toVariant and fromVariant
+    // as that same object, so only what changes is converted. Where the rows are the members in
+    // their order, as read() listed them, the document is rewritten in place, and only a member
+    // whose "selected" is not already the row's bool, or that was saved, is written.
+    if (m_inMemberOrder && rows.size() == m_names.size()) {
+        QJsonObject document = m_document;
+        qsizetype row = 0;
+        for (; row < rows.size(); ++row) {
+            const RowState &state = rows.at(row);
+            if (!sameName(state.name, m_names.at(row)))
+                break;
+            if (std::size_t(row) < m_saved.size() && m_saved[std::size_t(row)].saved) {
+                *(document.begin() + row) =
+                    savedMember(editorSettings(m_saved[std::size_t(row)]), member(row), state.checked);
+                continue;
+            }
+            const SelectedAsRead asRead = m_selectedAsRead[std::size_t(row)];
+            if (asRead == (state.checked ? SelectedAsRead::True : SelectedAsRead::False))
+                continue;
+            QJsonObject settings = member(row).toObject();
+            settings.insert(SelectedKey, state.checked);
+            *(document.begin() + row) = settings;
+        }
+        if (row == rows.size())
+            return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    }
+    // Rows that a script added, removed, moved or renamed: one member per row, by name.
+    QJsonObject document;
+    for (const RowState &state : rows)
+        document.insert(state.name, memberOf(state));
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+qsizetype DisplaySettingsDocument::indexOf(const QString &name, qsizetype row) const
+{
+    if (row >= 0 && row < m_names.size() && sameName(name, m_names.at(row)))
+        return row;
+    const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name);
+    return at != m_names.cend() && *at == name ? qsizetype(at - m_names.cbegin()) : -1;
+}
+
+QJsonValue DisplaySettingsDocument::member(qsizetype row) const
+{
+    return m_inMemberOrder ? (m_document.constBegin() + row).value() : m_document.value(m_names.at(row));
+}
+
+QJsonObject DisplaySettingsDocument::savedMember(const EditorSettings &settings, const QJsonValue &asRead,
+                                                 bool checked) const
+{
+    QJsonObject member;
+    member.insert(AliasKey, settings.alias);
+    const QJsonValue documentUncertainty =
+        settings.documentUncertainty ? asRead.toObject().value(UncertaintyKey) : QJsonValue(QJsonValue::Undefined);
+    member.insert(UncertaintyKey,
+                  documentUncertainty.isUndefined() ? QJsonValue(double(settings.uncertainty)) : documentUncertainty);
+    member.insert(CountKey, settings.count);
+    member.insert(ValuesKey, settings.values);
+    member.insert(FactorKey, settings.geometric);
+    member.insert(SelectedKey, checked);
+    return member;
+}
+
+QJsonObject DisplaySettingsDocument::memberOf(const RowState &row) const
+{
+    const qsizetype at = indexOf(row.name, -1);
+    if (at < 0) {
+        const auto saved = m_savedElsewhere.constFind(row.name);
+        if (saved != m_savedElsewhere.constEnd())
+            return savedMember(*saved, QJsonValue(), row.checked);
+        return QJsonObject{{SelectedKey, row.checked}};
+    }
+    if (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved)
+        return savedMember(editorSettings(m_saved[std::size_t(at)]), member(at), row.checked);
+    QJsonObject settings = member(at).toObject();
+    settings.insert(SelectedKey, row.checked);
+    return settings;
+}
+
+DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::editorSettings(const SavedSettings &saved)
+{
+    EditorSettings settings;
+    settings.alias = saved.alias;
+    settings.uncertainty = saved.uncertainty;
+    settings.count = saved.count;
+    settings.values = saved.values;
+    settings.geometric = saved.geometric;
+    settings.documentUncertainty = saved.documentUncertainty;
+    return settings;
+}

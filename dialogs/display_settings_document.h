@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// The display settings document: a JSON object mapping each assay name to its settings. It holds
+// the document's members as read and, in their place, the settings that the details editor saved
+// for an assay, and writes the document back with each assay's "selected" taken from its check box.
+// Every assay that was never saved comes back as read, keys of the script's own included.
+class DisplaySettingsDocument
+{
+public:
+    // The five settings that the details editor shows and saves for one assay.
+    struct EditorSettings
+    {
+        QString alias;
+        float uncertainty = 0;
+        bool count = false;
+        bool values = false;
+        bool geometric = false;
+        // The uncertainty is the document's own, a number that no float holds (1e39, 1e-50):
+        // written back as the document has it, not as `uncertainty` (an infinity, or 0).
+        bool documentUncertainty = false;
+
+        friend bool operator==(const EditorSettings &a, const EditorSettings &b)
+        {
+            return a.alias == b.alias && a.uncertainty == b.uncertainty && a.count == b.count && a.values == b.values &&
+                   a.geometric == b.geometric && a.documentUncertainty == b.documentUncertainty;
+        }
+    };
+
+    // One row of the list when the document is written: the assay's name and its check box.
+    struct RowState
+    {
+        QString name;
+        bool checked = false;
+    };
+
+    // Replaces the document and drops every saved setting. Text that is not a JSON object gives
+    // a document without assays.
+    void read(const QByteArray &text);
+
+    // The assays, one per member, in QString order of their names (case-sensitive, by UTF-16
+    // code unit). "No name" is the empty string, never a null one.
+    const QStringList &names() const { return m_names; }
+    // Whether the assay of names().at(row) starts checked: its "selected", true when absent or
+    // when its settings are no object.
+    bool isSelected(qsizetype row) const;
+
+    // The settings the editor shows for `name`: as saved, else the editor's keys as the document
+    // gives them (converted as QJsonDocument::toVariant and QVariant convert them), else the
+    // defaults. `row`, the assay's place in names() if known, spares the search for it.
+    EditorSettings settingsOf(const QString &name, qsizetype row = -1) const;
+    // Stores `settings` as the assay's saved settings: from then on its member in the document
+    // is exactly the editor's five keys plus "selected".
+    void save(const QString &name, const EditorSettings &settings, qsizetype row = -1);
+
+    // The document as indented JSON text: one member per row, its settings as saved or as read,
+    // with "selected" set from the row's check box. Members appear in key order.
+    QByteArray write(const QList<RowState> &rows) const;
+
+private:
+    // A saved assay's settings, compactly: one per assay in names() order once anything is saved.
+    struct SavedSettings
+    {
+        SavedSettings()
+            : saved(false)
+            , count(false)
+            , values(false)
+            , geometric(false)
+            , documentUncertainty(false)
+        {
+        }
+        QString alias;
+        float uncertainty = 0;
+        bool saved : 1;
+        bool count : 1;
+        bool values : 1;
+        bool geometric : 1;
+        bool documentUncertainty : 1;
+    };
+    // What read() found of a member's "selected": how write() knows a member it need not rewrite.
+    enum class SelectedAsRead : std::uint8_t { OtherOrAbsent, False, True };
+
+    // The place of `name` in names(); -1 for a name the document does not hold.
+    qsizetype indexOf(const QString &name, qsizetype row) const;
+    // The settings of names().at(row) as read.
+    QJsonValue member(qsizetype row) const;
+    // The member that a saved assay is written as, "selected" included.
+    // `asRead` is the assay's member as read, which holds an uncertainty that no float holds.
+    QJsonObject savedMember(const EditorSettings &settings, const QJsonValue &asRead, bool checked) const;
+    // The member of one row: saved, else as read, with "selected" set.
+    QJsonObject memberOf(const RowState &row) const;
+    static EditorSettings editorSettings(const SavedSettings &saved);
+
+    QJsonObject m_document;
+    QStringList m_names;
+    // Whether the document's members are in names() order, so that the row of a name is the
+    // place of its member.
+    bool m_inMemberOrder = true;
+    std::vector<SelectedAsRead> m_selectedAsRead;
+    std::vector<SavedSettings> m_saved;
+    // Saved settings of names that the document does not hold (a row that a script added).
+    QHash<QString, EditorSettings> m_savedElsewhere;
+};
