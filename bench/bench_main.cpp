@@ -1,15 +1,195 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Without --alternate_out this is Google Benchmark's own main: each benchmark runs its
+// repetitions back to back. With --alternate_out=FILE each action of ours (`X/args`) and its twins
+// (`X_Floor/args`, `X_Bare/args`) run one repetition each in turn, round after round, so that a
+// change in the machine's load falls on all three alike, and every repetition goes into FILE as
+// Google Benchmark's JSON would hold it. Memory benchmarks run once each, in a process of their
+// own, so that no earlier benchmark's freed pages hide what they add to the resident set. An action
+// with a first argument of 1,000,000 or more runs fewer rounds (--large_rounds).
+
+namespace {
+
+const char *const Twins[] = {"", "_Floor", "_Bare"};
+
+struct Options
+{
+    QString out;
+    // Rounds of each action with a first argument below 1,000,000, and of those from 1,000,000 up.
+    int rounds = 5;
+    int largeRounds = 3;
+};
+
+// Takes this runner's own flags out of argv, before Google Benchmark reads the rest.
+Options takeOptions(int &argc, char **argv)
+{
+    Options options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--alternate_out=")))
+            options.out = arg.section(QLatin1Char('='), 1);
+        else if (arg.startsWith(QLatin1String("--rounds=")))
+            options.rounds = arg.section(QLatin1Char('='), 1).toInt();
+        else if (arg.startsWith(QLatin1String("--large_rounds=")))
+            options.largeRounds = arg.section(QLatin1Char('='), 1).toInt();
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return options;
+}
+
+// Prints each repetition as the console reporter does, its header once, and keeps each one.
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    bool ReportContext(const Context &context) override
+    {
+        if (m_contextShown)
+            return true;
+        m_contextShown = true;
+        const bool shown = ConsoleReporter::ReportContext(context);
+        // Later runs are of other benchmarks, with names of other lengths, under the same header.
+        name_field_width_ = std::max<std::size_t>(name_field_width_, 56);
+        return shown;
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || !run.error_message.empty())
+                continue;
+            QJsonObject entry;
+            entry.insert(QStringLiteral("name"), QString::fromStdString(run.benchmark_name()));
+            entry.insert(QStringLiteral("run_name"), QString::fromStdString(run.run_name.str()));
+            entry.insert(QStringLiteral("run_type"), QStringLiteral("iteration"));
+            entry.insert(QStringLiteral("iterations"), qint64(run.iterations));
+            entry.insert(QStringLiteral("real_time"), run.GetAdjustedRealTime());
+            entry.insert(QStringLiteral("cpu_time"), run.GetAdjustedCPUTime());
+            entry.insert(QStringLiteral("time_unit"), QString::fromLatin1(benchmark::GetTimeUnitString(run.time_unit)));
+            for (const auto &[name, counter] : run.counters)
+                entry.insert(QString::fromStdString(name), counter.value);
+            m_entries.append(entry);
+        }
+    }
+
+    void add(const QJsonObject &entry) { m_entries.append(entry); }
+    const QJsonArray &entries() const { return m_entries; }
+
+private:
+    bool m_contextShown = false;
+    QJsonArray m_entries;
+};
+
+// This program's output for `arguments`, run as a process of its own in its plain mode.
+QByteArray runSelf(const QStringList &arguments)
+{
+    QProcess self;
+    self.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    self.start(QCoreApplication::applicationFilePath(), arguments);
+    self.waitForFinished(-1);
+    return self.readAllStandardOutput();
+}
+
+QString exactly(const QString &name)
+{
+    // Benchmark names hold only letters, digits, '_', '/' and ':', none of them special in a regex.
+    return QLatin1Char('^') + name + QLatin1Char('$');
+}
+
+int runAlternated(const Options &options)
+{
+    const QString filter = QString::fromStdString(benchmark::GetBenchmarkFilter());
+    const QStringList names = QString::fromLocal8Bit(runSelf({QStringLiteral("--benchmark_list_tests=true"),
+                                                              QStringLiteral("--benchmark_filter=") + filter}))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Each action with its arguments, and its members in the order ours, floor, bare.
+    QMap<QString, QStringList> groups;
+    QStringList memory;
+    for (const QString &name : names) {
+        QStringList parts = name.split(QLatin1Char('/'));
+        const QString action = parts.takeFirst();
+        if (action.endsWith(QLatin1String("Memory")) || action.endsWith(QLatin1String("Memory_Bare"))) {
+            memory.append(name);
+            continue;
+        }
+        // The arguments, without the run settings Google Benchmark appends ("iterations:3").
+        parts.removeIf([](const QString &part) { return part.contains(QLatin1Char(':')); });
+        const QString args = parts.join(QLatin1Char('/'));
+        QString base = action;
+        for (const char *twin : Twins)
+            if (*twin && action.endsWith(QLatin1String(twin)))
+                base.chop(int(std::strlen(twin)));
+        groups[base + QLatin1Char('/') + args].append(name);
+    }
+    CollectingReporter reporter;
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        QStringList &members = group.value();
+        std::sort(members.begin(), members.end(), [](const QString &a, const QString &b) {
+            const auto rank = [](const QString &name) {
+                const QString action = name.section(QLatin1Char('/'), 0, 0);
+                return action.endsWith(QLatin1String("_Bare")) ? 2 : action.endsWith(QLatin1String("_Floor")) ? 1 : 0;
+            };
+            return rank(a) < rank(b);
+        });
+        const bool large = group.key().section(QLatin1Char('/'), 1, 1).toLongLong() >= 1000000;
+        const int rounds = large ? options.largeRounds : options.rounds;
+        // Each round starts with the next member, so that none always runs first after a setup.
+        for (int round = 0; round < rounds; ++round)
+            for (int i = 0; i < members.size(); ++i)
+                benchmark::RunSpecifiedBenchmarks(&reporter,
+                                                  exactly(members[(round + i) % members.size()]).toStdString());
+    }
+    for (const QString &name : std::as_const(memory)) {
+        const QJsonObject result =
+            QJsonDocument::fromJson(runSelf({QStringLiteral("--benchmark_format=json"),
+                                             QStringLiteral("--benchmark_filter=") + exactly(name)}))
+                .object();
+        for (const QJsonValue &entry : result.value(QStringLiteral("benchmarks")).toArray()) {
+            const QJsonObject run = entry.toObject();
+            std::printf("%-60s heap %8.1f MiB  rss %8.1f MiB\n", qPrintable(name),
+                        run.value(QStringLiteral("heap_MiB")).toDouble(),
+                        run.value(QStringLiteral("rss_MiB")).toDouble());
+            reporter.add(run);
+        }
+    }
+    QFile out(options.out);
+    if (!out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(options.out));
+        return 1;
+    }
+    QJsonObject document;
+    document.insert(QStringLiteral("benchmarks"), reporter.entries());
+    out.write(QJsonDocument(document).toJson());
+    return 0;
+}
+
+} // namespace
 
 // The dialogs are measured shown, on Qt's offscreen platform, inside a QApplication.
 int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const Options options = takeOptions(argc, argv);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The display dialog's debug line per show and resize, and the offscreen platform's notes,
@@ -21,7 +201,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = options.out.isEmpty() ? (benchmark::RunSpecifiedBenchmarks(), 0) : runAlternated(options);
     benchmark::Shutdown();
-    return 0;
+    return status;
 }
