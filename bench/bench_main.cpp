@@ -56,6 +56,16 @@ Options takeOptions(int &argc, char **argv)
     return options;
 }
 
+// Whether a run stopped with an error: Google Benchmark 1.8 renamed the flag (`skipped`).
+template <typename Run> auto failed(const Run &run, int) -> decltype(run.skipped, bool())
+{
+    return run.skipped != decltype(run.skipped){};
+}
+template <typename Run> bool failed(const Run &run, long)
+{
+    return run.error_occurred;
+}
+
 // Prints each repetition as the console reporter does, its header once, and keeps each one.
 class CollectingReporter : public benchmark::ConsoleReporter
 {
@@ -75,7 +85,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || !run.error_message.empty())
+            if (run.run_type != Run::RT_Iteration || failed(run, 0))
                 continue;
             QJsonObject entry;
             entry.insert(QStringLiteral("name"), QString::fromStdString(run.benchmark_name()));
