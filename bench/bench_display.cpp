@@ -14,12 +14,14 @@
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStringView>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,10 +239,11 @@ void bareSearch(benchmark::State &state, const SearchStep &step)
     searchLoop(state, bare.search, step);
 }
 
-// The floor of a search step: the names held once, in row order, in one contiguous list, and one
-// case-insensitive scan of it (of only the rows shown when the new text contains the old one, of
-// none for an empty text); then one layout change of a list model over the matching rows that
-// carries the selected row, and the repaint of the rows in view.
+// The floor of a search step: the names held once, case-folded and in row order, in one
+// contiguous text (each name ends in a line feed, which no search text holds), and one
+// case-sensitive scan of it for the folded search text (of only the rows shown when the new text
+// contains the old one, of none for an empty text); then one layout change of a list model over
+// the matching rows that carries the selected row, and the repaint of the rows in view.
 class FloorFilter : public QAbstractListModel
 {
 public:
@@ -265,10 +268,14 @@ public:
         beginResetModel();
         m_text.clear();
         m_names.clear();
-        m_names.reserve(m_source->rowCount());
-        for (int row = 0; row < m_source->rowCount(); ++row)
-            m_names.append(m_source->item(row)->text());
-        m_rows.resize(std::size_t(m_names.size()));
+        m_starts.clear();
+        for (int row = 0; row < m_source->rowCount(); ++row) {
+            m_starts.push_back(m_names.size());
+            m_names += m_source->item(row)->text().toCaseFolded();
+            m_names += QLatin1Char('\n');
+        }
+        m_starts.push_back(m_names.size());
+        m_rows.resize(m_starts.size() - 1);
         std::iota(m_rows.begin(), m_rows.end(), 0);
         endResetModel();
     }
@@ -281,17 +288,23 @@ public:
         for (const QModelIndex &index : before)
             carried.push_back(m_rows[std::size_t(index.row())]);
         std::vector<int> rows;
+        const QString folded = text.toCaseFolded();
+        const QStringView names(m_names);
         if (text.isEmpty()) {
-            rows.resize(std::size_t(m_names.size()));
+            rows.resize(m_starts.size() - 1);
             std::iota(rows.begin(), rows.end(), 0);
-        } else if (text.contains(m_text)) {
-            for (int row : m_rows)
-                if (m_names[row].contains(text, Qt::CaseInsensitive))
+        } else if (text.contains(m_text, Qt::CaseInsensitive)) {
+            for (int row : m_rows) {
+                const qsizetype start = m_starts[std::size_t(row)];
+                if (names.mid(start, m_starts[std::size_t(row) + 1] - start).contains(folded))
                     rows.push_back(row);
+            }
         } else {
-            for (int row = 0; row < m_names.size(); ++row)
-                if (m_names[row].contains(text, Qt::CaseInsensitive))
-                    rows.push_back(row);
+            for (qsizetype at = names.indexOf(folded); at >= 0;) {
+                const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
+                rows.push_back(int(next - m_starts.begin()) - 1);
+                at = names.indexOf(folded, *next);
+            }
         }
         m_rows = std::move(rows);
         m_text = text;
@@ -307,7 +320,9 @@ public:
 private:
     QStandardItemModel *m_source;
     QString m_text;
-    QStringList m_names;
+    QString m_names;
+    // Where each row's name starts in m_names, and its end.
+    std::vector<qsizetype> m_starts;
     std::vector<int> m_rows;
 };
 
@@ -460,23 +475,30 @@ void DisplaySetData_Floor(benchmark::State &state)
     }
 }
 
-// The floor of displayData: the held document with each row's check state merged in as its
-// `selected` key, walking the document and the rows side by side (both are in name order), and
-// written out indented.
+// The floor of displayData: each row's check state merged into the held document as its
+// `selected` key, walking the document and the rows side by side (both are in name order) and
+// writing only the keys that differ (none, when nothing changed since the fill), then the
+// document written out indented.
 void DisplayData_Floor(benchmark::State &state)
 {
     FloorList floor;
     floor.fill(assays(int(state.range(0)), true));
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        QJsonObject result = floor.document;
+        std::vector<std::pair<QString, bool>> differing;
         int row = 0;
-        for (auto it = result.begin(); it != result.end(); ++it, ++row) {
-            QJsonObject settings = it.value().toObject();
-            settings.insert(SelectedKey, floor.model->item(row)->checkState() == Qt::Checked);
-            it.value() = settings;
+        for (auto it = floor.document.constBegin(); it != floor.document.constEnd(); ++it, ++row) {
+            const bool checked = floor.model->item(row)->checkState() == Qt::Checked;
+            const QJsonValue selected = it.value().toObject().value(SelectedKey);
+            if (!selected.isBool() || selected.toBool() != checked)
+                differing.emplace_back(it.key(), checked);
         }
-        benchmark::DoNotOptimize(QJsonDocument(result).toJson(QJsonDocument::Indented));
+        for (const auto &[name, checked] : differing) {
+            QJsonObject settings = floor.document.value(name).toObject();
+            settings.insert(SelectedKey, checked);
+            floor.document.insert(name, settings);
+        }
+        benchmark::DoNotOptimize(QJsonDocument(floor.document).toJson(QJsonDocument::Indented));
         QCoreApplication::processEvents();
     }
 }

@@ -33,7 +33,12 @@ struct BareTree
         showAndWait(dialog);
     }
 
-    void fill(const QVariantMap &map) { bench::fillLibraryTree(*tree, map); }
+    // The tree filled and laid out, so that the first timed change does not pay for the layout.
+    void fill(const QVariantMap &map)
+    {
+        bench::fillLibraryTree(*tree, map);
+        QCoreApplication::processEvents();
+    }
 };
 
 std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)
@@ -250,7 +255,6 @@ template <bool Silent> auto followingTree(const QVariantMap &map)
 {
     auto bare = std::make_shared<FollowingTree>(Silent);
     bare->fill(map);
-    QCoreApplication::processEvents();
     return std::make_pair(std::shared_ptr<void>(bare), static_cast<QTreeWidget *>(bare->tree));
 }
 
