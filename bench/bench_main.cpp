@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Without --alternate_out this is Google Benchmark's own main: each benchmark runs its
@@ -28,6 +30,21 @@ namespace {
 
 const char *const Twins[] = {"", "_Floor", "_Bare"};
 
+// Google Benchmark 1.8 renamed a run's error flag (`skipped`) and wants a unit on
+// --benchmark_min_time, where 1.7 takes a bare number of seconds.
+template <typename Run, typename = void> constexpr bool NamesErrorsSkipped = false;
+template <typename Run>
+constexpr bool NamesErrorsSkipped<Run, std::void_t<decltype(std::declval<Run>().skipped)>> = true;
+constexpr bool MinTimeHasUnit = NamesErrorsSkipped<benchmark::BenchmarkReporter::Run>;
+
+template <typename Run> bool failed(const Run &run)
+{
+    if constexpr (NamesErrorsSkipped<Run>)
+        return run.skipped != decltype(run.skipped){};
+    else
+        return run.error_occurred;
+}
+
 struct Options
 {
     QString out;
@@ -36,14 +53,20 @@ struct Options
     int largeRounds = 3;
 };
 
-// Takes this runner's own flags out of argv, before Google Benchmark reads the rest.
+// Takes this runner's own flags out of argv, before Google Benchmark reads the rest; --min_seconds=S
+// becomes Google Benchmark's --benchmark_min_time in the form its version reads.
 Options takeOptions(int &argc, char **argv)
 {
+    static std::string minTime;
     Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith(QLatin1String("--alternate_out=")))
+        if (arg.startsWith(QLatin1String("--min_seconds="))) {
+            minTime =
+                "--benchmark_min_time=" + arg.section(QLatin1Char('='), 1).toStdString() + (MinTimeHasUnit ? "s" : "");
+            argv[kept++] = minTime.data();
+        } else if (arg.startsWith(QLatin1String("--alternate_out=")))
             options.out = arg.section(QLatin1Char('='), 1);
         else if (arg.startsWith(QLatin1String("--rounds=")))
             options.rounds = arg.section(QLatin1Char('='), 1).toInt();
@@ -54,16 +77,6 @@ Options takeOptions(int &argc, char **argv)
     }
     argc = kept;
     return options;
-}
-
-// Whether a run stopped with an error: Google Benchmark 1.8 renamed the flag (`skipped`).
-template <typename Run> auto failed(const Run &run, int) -> decltype(run.skipped, bool())
-{
-    return run.skipped != decltype(run.skipped){};
-}
-template <typename Run> bool failed(const Run &run, long)
-{
-    return run.error_occurred;
 }
 
 // Prints each repetition as the console reporter does, its header once, and keeps each one.
@@ -85,7 +98,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || failed(run, 0))
+            if (run.run_type != Run::RT_Iteration || failed(run))
                 continue;
             QJsonObject entry;
             entry.insert(QStringLiteral("name"), QString::fromStdString(run.benchmark_name()));
