@@ -19,12 +19,12 @@
 #include <vector>
 
 // Without --alternate_out this is Google Benchmark's own main: each benchmark runs its
-// repetitions back to back. With --alternate_out=FILE each action of ours (`X/args`) and its twins
-// (`X_Floor/args`, `X_Bare/args`) run one repetition each in turn, round after round, so that a
-// change in the machine's load falls on all three alike, and every repetition goes into FILE as
-// Google Benchmark's JSON would hold it. Memory benchmarks run once each, in a process of their
-// own, so that no earlier benchmark's freed pages hide what they add to the resident set. An action
-// with a first argument of 1,000,000 or more runs fewer rounds (--large_rounds).
+// repetitions back to back. With --alternate_out=FILE the benchmarks of one action, ours (`X/args`)
+// and its twins (`X_Floor/args`, `X_Bare/args`) at every size, run one repetition each in turn,
+// round after round, so that a change in the machine's load falls on all of them alike, and every repetition goes into
+// FILE as Google Benchmark's JSON would hold it. Memory benchmarks run once each, in a process of their own, so that no
+// earlier benchmark's freed pages hide what they add to the resident set. An action with a first argument of 1,000,000
+// or more runs fewer rounds (--large_rounds).
 
 namespace {
 
@@ -144,8 +144,9 @@ int runAlternated(const Options &options)
     const QStringList names = QString::fromLocal8Bit(runSelf({QStringLiteral("--benchmark_list_tests=true"),
                                                               QStringLiteral("--benchmark_filter=") + filter}))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // Each action with its arguments, and its members in the order ours, floor, bare.
-    QMap<QString, QStringList> groups;
+    // Each action with all its benchmarks: ours and its twins at every size, so that the growth of
+    // ours from one size to the next is measured in turn as well. Each member with its rounds.
+    QMap<QString, std::vector<std::pair<QString, int>>> groups;
     QStringList memory;
     for (const QString &name : names) {
         QStringList parts = name.split(QLatin1Char('/'));
@@ -154,32 +155,26 @@ int runAlternated(const Options &options)
             memory.append(name);
             continue;
         }
-        // The arguments, without the run settings Google Benchmark appends ("iterations:3").
-        parts.removeIf([](const QString &part) { return part.contains(QLatin1Char(':')); });
-        const QString args = parts.join(QLatin1Char('/'));
         QString base = action;
         for (const char *twin : Twins)
             if (*twin && action.endsWith(QLatin1String(twin)))
                 base.chop(int(std::strlen(twin)));
-        groups[base + QLatin1Char('/') + args].append(name);
+        const bool large = !parts.isEmpty() && parts.first().toLongLong() >= 1000000;
+        groups[base].emplace_back(name, large ? options.largeRounds : options.rounds);
     }
     CollectingReporter reporter;
-    for (auto group = groups.begin(); group != groups.end(); ++group) {
-        QStringList &members = group.value();
-        std::sort(members.begin(), members.end(), [](const QString &a, const QString &b) {
-            const auto rank = [](const QString &name) {
-                const QString action = name.section(QLatin1Char('/'), 0, 0);
-                return action.endsWith(QLatin1String("_Bare")) ? 2 : action.endsWith(QLatin1String("_Floor")) ? 1 : 0;
-            };
-            return rank(a) < rank(b);
-        });
-        const bool large = group.key().section(QLatin1Char('/'), 1, 1).toLongLong() >= 1000000;
-        const int rounds = large ? options.largeRounds : options.rounds;
-        // Each round starts with the next member, so that none always runs first after a setup.
+    for (const auto &members : std::as_const(groups)) {
+        const int rounds = std::max_element(members.begin(), members.end(), [](const auto &a, const auto &b) {
+                               return a.second < b.second;
+                           })->second;
+        // One repetition of each member whose rounds are not done, each round starting with the
+        // next member, so that none always runs first after a setup.
         for (int round = 0; round < rounds; ++round)
-            for (int i = 0; i < members.size(); ++i)
-                benchmark::RunSpecifiedBenchmarks(&reporter,
-                                                  exactly(members[(round + i) % members.size()]).toStdString());
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const auto &[name, memberRounds] = members[(std::size_t(round) + i) % members.size()];
+                if (round < memberRounds)
+                    benchmark::RunSpecifiedBenchmarks(&reporter, exactly(name).toStdString());
+            }
     }
     for (const QString &name : std::as_const(memory)) {
         const QJsonObject result =
