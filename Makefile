@@ -94,11 +94,12 @@ translations: configure
 screenshots: build
 	TOLLVANE_HOST=$(abspath $(HOST)) $(PYTHON) scripts/screenshots.py docs/images
 
-# Benchmarks: five repetitions of each into $(BUILD)/bench/results.json, then a table of ratios
-# of each action of ours against its bare Qt twin, fastest repetition against fastest.
-BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
+# Benchmarks: each action of ours, its floor and its bare twin timed in turn, one repetition each,
+# five rounds (three from 1,000,000 items up), into $(BUILD)/bench/results.json; then a table of
+# ratios of ours against its twins, fastest repetition against fastest.
+BENCH_FLAGS ?= --rounds=5 --large_rounds=3 --min_seconds=0.05
 bench: build
-	$(BUILD)/bench/tollvane-bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench/results.json --benchmark_out_format=json
+	$(BUILD)/bench/tollvane-bench $(BENCH_FLAGS) --alternate_out=$(BUILD)/bench/results.json
 	$(PYTHON) scripts/bench_ratios.py $(BUILD)/bench/results.json
 
 clean:

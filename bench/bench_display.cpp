@@ -6,20 +6,22 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QDialog>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStringView>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,9 +239,11 @@ void bareSearch(benchmark::State &state, const SearchStep &step)
     searchLoop(state, bare.search, step);
 }
 
-// The floor of a search step: one case-insensitive scan of the names in the model (of only the
-// rows shown when the new text contains the old one, of none for an empty text), then one layout
-// change of a list model over the matching rows that carries the selected row, and the repaint.
+// The floor of a search step: the names held once, case-folded and in row order, in one
+// contiguous text (each name ends in a line feed, which no search text holds), and one
+// case-sensitive scan of it for the folded search text (of only the rows shown when the new text
+// contains the old one, of none for an empty text); then one layout change of a list model over
+// the matching rows that carries the selected row, and the repaint of the rows in view.
 class FloorFilter : public QAbstractListModel
 {
 public:
@@ -263,7 +267,15 @@ public:
     {
         beginResetModel();
         m_text.clear();
-        m_rows.resize(std::size_t(m_source->rowCount()));
+        m_names.clear();
+        m_starts.clear();
+        for (int row = 0; row < m_source->rowCount(); ++row) {
+            m_starts.push_back(m_names.size());
+            m_names += m_source->item(row)->text().toCaseFolded();
+            m_names += QLatin1Char('\n');
+        }
+        m_starts.push_back(m_names.size());
+        m_rows.resize(m_starts.size() - 1);
         std::iota(m_rows.begin(), m_rows.end(), 0);
         endResetModel();
     }
@@ -276,17 +288,23 @@ public:
         for (const QModelIndex &index : before)
             carried.push_back(m_rows[std::size_t(index.row())]);
         std::vector<int> rows;
+        const QString folded = text.toCaseFolded();
+        const QStringView names(m_names);
         if (text.isEmpty()) {
-            rows.resize(std::size_t(m_source->rowCount()));
+            rows.resize(m_starts.size() - 1);
             std::iota(rows.begin(), rows.end(), 0);
-        } else if (text.contains(m_text)) {
-            for (int row : m_rows)
-                if (m_source->item(row)->text().contains(text, Qt::CaseInsensitive))
+        } else if (text.contains(m_text, Qt::CaseInsensitive)) {
+            for (int row : m_rows) {
+                const qsizetype start = m_starts[std::size_t(row)];
+                if (names.mid(start, m_starts[std::size_t(row) + 1] - start).contains(folded))
                     rows.push_back(row);
+            }
         } else {
-            for (int row = 0; row < m_source->rowCount(); ++row)
-                if (m_source->item(row)->text().contains(text, Qt::CaseInsensitive))
-                    rows.push_back(row);
+            for (qsizetype at = names.indexOf(folded); at >= 0;) {
+                const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
+                rows.push_back(int(next - m_starts.begin()) - 1);
+                at = names.indexOf(folded, *next);
+            }
         }
         m_rows = std::move(rows);
         m_text = text;
@@ -302,29 +320,47 @@ public:
 private:
     QStandardItemModel *m_source;
     QString m_text;
+    QString m_names;
+    // Where each row's name starts in m_names, and its end.
+    std::vector<qsizetype> m_starts;
     std::vector<int> m_rows;
 };
 
-// The floor's widgets: a search field and a QListView with uniform item sizes (every row is one
-// line) in a shown dialog of the display dialog's size, over the checkable items in a
-// QStandardItemModel, directly or through FloorFilter.
+// The settings the details editor holds for one assay, as Select all saves them.
+struct EditorSettings
+{
+    QString alias;
+    float defaultUncertainty;
+    bool includeCount;
+    bool includeValues;
+    bool factor;
+};
+
+// The floor's widgets: a search field, a QListView with uniform item sizes (every row is one line)
+// and a field for the selected assay's name in a shown dialog of the display dialog's size, over
+// the checkable items in a QStandardItemModel, directly or through FloorFilter.
 struct FloorList
 {
     QDialog dialog;
     QLineEdit *search;
     QListView *list;
+    QLineEdit *alias;
     QStandardItemModel *model;
     FloorFilter *filter = nullptr;
     QJsonObject document;
+    // What Select all saved, in document order; kept until the next fill, as the dialog keeps it.
+    std::vector<EditorSettings> saved;
 
     explicit FloorList(bool filtered = false)
         : search(new QLineEdit(&dialog))
         , list(new QListView(&dialog))
+        , alias(new QLineEdit(&dialog))
         , model(new QStandardItemModel(&dialog))
     {
         auto *layout = new QVBoxLayout(&dialog);
         layout->addWidget(search);
         layout->addWidget(list);
+        layout->addWidget(alias);
         list->setUniformItemSizes(true);
         if (filtered) {
             filter = new FloorFilter(model, &dialog);
@@ -341,6 +377,7 @@ struct FloorList
     // selected.
     void fill(const QByteArray &text)
     {
+        saved = {};
         model->clear();
         document = QJsonDocument::fromJson(text).object();
         bench::appendAssayItems(*model, document);
@@ -350,13 +387,17 @@ struct FloorList
             list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
     }
 
-    // Every box set with the list's repaints held back, then one repaint.
+    // Every box set while the model is silent (no view hears of a row), then one change of all
+    // rows' check states, which the next paint shows.
     void setEveryCheckState(Qt::CheckState state)
     {
-        list->setUpdatesEnabled(false);
-        for (int row = 0; row < model->rowCount(); ++row)
-            model->item(row)->setCheckState(state);
-        list->setUpdatesEnabled(true);
+        {
+            const QSignalBlocker silent(model);
+            for (int row = 0; row < model->rowCount(); ++row)
+                model->item(row)->setCheckState(state);
+        }
+        if (model->rowCount() > 0)
+            Q_EMIT model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, 0), {Qt::CheckStateRole});
     }
 };
 
@@ -434,26 +475,38 @@ void DisplaySetData_Floor(benchmark::State &state)
     }
 }
 
-// The floor of displayData: reading every row's check state and writing the document out, which
-// the floor holds ready with those states in it.
+// The floor of displayData: each row's check state merged into the held document as its
+// `selected` key, walking the document and the rows side by side (both are in name order) and
+// writing only the keys that differ (none, when nothing changed since the fill), then the
+// document written out indented.
 void DisplayData_Floor(benchmark::State &state)
 {
     FloorList floor;
     floor.fill(assays(int(state.range(0)), true));
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        std::vector<bool> checked(std::size_t(floor.model->rowCount()));
-        for (int row = 0; row < floor.model->rowCount(); ++row)
-            checked[std::size_t(row)] = floor.model->item(row)->checkState() == Qt::Checked;
-        benchmark::DoNotOptimize(checked);
+        std::vector<std::pair<QString, bool>> differing;
+        int row = 0;
+        for (auto it = floor.document.constBegin(); it != floor.document.constEnd(); ++it, ++row) {
+            const bool checked = floor.model->item(row)->checkState() == Qt::Checked;
+            const QJsonValue selected = it.value().toObject().value(SelectedKey);
+            if (!selected.isBool() || selected.toBool() != checked)
+                differing.emplace_back(it.key(), checked);
+        }
+        for (const auto &[name, checked] : differing) {
+            QJsonObject settings = floor.document.value(name).toObject();
+            settings.insert(SelectedKey, checked);
+            floor.document.insert(name, settings);
+        }
         benchmark::DoNotOptimize(QJsonDocument(floor.document).toJson(QJsonDocument::Indented));
         QCoreApplication::processEvents();
     }
 }
 
-// The floor of Select all: every box checked with the list's repaints held back, each assay's
-// settings saved once (the editor's five keys as the editor holds them), the last row selected,
-// and one repaint.
+// The floor of Select all: every box checked with the model silent and one change sent; each
+// assay's settings saved once, as the editor holds them, into a compact list in document order
+// that stays with the floor (freed untimed, in the next fill, as the dialog's are); the last row
+// selected with its name in the editor; and one repaint.
 void DisplaySelectAll_Floor(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), false);
@@ -461,22 +514,18 @@ void DisplaySelectAll_Floor(benchmark::State &state)
     const auto refill = [&] { floor.fill(document); };
     const auto act = [&] {
         floor.setEveryCheckState(Qt::Checked);
-        QHash<QString, QVariantMap> saved;
-        for (int row = 0; row < floor.model->rowCount(); ++row) {
-            const QString name = floor.model->item(row)->data(Qt::UserRole).toString();
-            const QJsonObject settings = floor.document.value(name).toObject();
-            QVariantMap editor;
-            editor.insert(QStringLiteral("alias"), settings.value(QStringLiteral("alias")).toString());
-            editor.insert(QStringLiteral("include_count"), settings.value(QStringLiteral("include_count")).toBool());
-            editor.insert(QStringLiteral("include_values"), settings.value(QStringLiteral("include_values")).toBool());
-            editor.insert(QStringLiteral("default_uncertainty"),
-                          float(settings.value(QStringLiteral("default_uncertainty")).toDouble()));
-            editor.insert(QStringLiteral("factor"), settings.value(QStringLiteral("factor")).toBool());
-            saved.insert(name, editor);
+        floor.saved.reserve(std::size_t(floor.document.size()));
+        for (auto it = floor.document.constBegin(); it != floor.document.constEnd(); ++it) {
+            const QJsonObject settings = it.value().toObject();
+            floor.saved.push_back({settings.value(QStringLiteral("alias")).toString(),
+                                   float(settings.value(QStringLiteral("default_uncertainty")).toDouble()),
+                                   settings.value(QStringLiteral("include_count")).toBool(),
+                                   settings.value(QStringLiteral("include_values")).toBool(),
+                                   settings.value(QStringLiteral("factor")).toBool()});
         }
-        benchmark::DoNotOptimize(saved);
-        floor.list->selectionModel()->select(floor.model->index(floor.model->rowCount() - 1, 0),
-                                             QItemSelectionModel::ClearAndSelect);
+        const int last = floor.model->rowCount() - 1;
+        floor.list->selectionModel()->select(floor.model->index(last, 0), QItemSelectionModel::ClearAndSelect);
+        floor.alias->setText(floor.saved.back().alias);
     };
     refillThen(state, refill, act);
 }
@@ -500,7 +549,8 @@ void DisplayClear_Bare(benchmark::State &state)
     refillThen(state, refill, act);
 }
 
-// The floor of Clear: every box unchecked with the list's repaints held back, and one repaint.
+// The floor of Clear: every box unchecked with the model silent, one change of all rows sent, and
+// one repaint.
 void DisplayClear_Floor(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), true);
@@ -512,27 +562,29 @@ void DisplayClear_Floor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(DisplaySetData)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Ours and its floor also at 1,000,000 assays; the bare twins, whose goals hold at every size they
+// run at, stop where stock Qt takes seconds.
+BENCHMARK(DisplaySetData)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySetData_Bare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySetData_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplayData)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySetData_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayData)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayData_Bare)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplayData_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayData_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySelectAll_Bare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySelectAll_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplayClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySelectAll_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClear)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayClear_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplayClear_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClear_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchKeystroke)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchKeystroke_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchKeystroke_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchKeystroke_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchClear)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchClear_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchClear_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchNarrow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchClear_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchNarrow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchNarrow_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchNarrow_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchBackspace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchNarrow_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchBackspace)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchBackspace_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplaySearchBackspace_Floor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplaySearchBackspace_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

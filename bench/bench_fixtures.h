@@ -12,14 +12,27 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace bench {
 
 inline const QString SelectedKey = QStringLiteral("selected");
 
+// The inputs below are built once per size and kept: at 1,000,000 items building one takes seconds,
+// and the alternating runner sets each benchmark up again in every round.
+template <typename Key, typename Build> auto memoized(const Key &key, Build build) -> decltype(build())
+{
+    static std::map<Key, decltype(build())> built;
+    auto at = built.find(key);
+    if (at == built.end())
+        at = built.emplace(key, build()).first;
+    return at->second;
+}
+
 // N libraries spread over `groups` groups, as a script hands them in.
-inline QVariantMap libraries(int n, int groups = 20)
+inline QVariantMap buildLibraries(int n, int groups)
 {
     QVariantMap map;
     for (int g = 0; g < groups; ++g) {
@@ -31,9 +44,14 @@ inline QVariantMap libraries(int n, int groups = 20)
     return map;
 }
 
+inline QVariantMap libraries(int n, int groups = 20)
+{
+    return memoized(std::make_pair(n, groups), [=] { return buildLibraries(n, groups); });
+}
+
 // A display settings document of N assays, each with settings the editor shows and one key of the
 // script's own. Without `selected` the key is left out, as a script that never set it would.
-inline QByteArray assays(int n, std::optional<bool> selected = std::nullopt)
+inline QByteArray buildAssays(int n, std::optional<bool> selected)
 {
     QJsonObject document;
     for (int i = 0; i < n; ++i) {
@@ -50,9 +68,15 @@ inline QByteArray assays(int n, std::optional<bool> selected = std::nullopt)
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
+inline QByteArray assays(int n, std::optional<bool> selected = std::nullopt)
+{
+    const int kind = selected ? int(*selected) : -1;
+    return memoized(std::make_pair(n, kind), [=] { return buildAssays(n, selected); });
+}
+
 // A document for the search: the names of assays() with a word after the number, so that one
 // character keeps about 90% of the assays ("e"), another about 10% ("q") and a pair about 5% ("qe").
-inline QByteArray searchAssays(int n)
+inline QByteArray buildSearchAssays(int n)
 {
     const QJsonObject plain = QJsonDocument::fromJson(assays(n, true)).object();
     QJsonObject document;
@@ -63,6 +87,11 @@ inline QByteArray searchAssays(int n)
         document.insert(it.key() + QLatin1String(word), it.value());
     }
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+inline QByteArray searchAssays(int n)
+{
+    return memoized(n, [=] { return buildSearchAssays(n); });
 }
 
 inline void showAndWait(QWidget &widget)

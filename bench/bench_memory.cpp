@@ -1,4 +1,5 @@
-// Memory of a shown dialog holding 100,000 items against the bare widgets holding the same items.
+// Memory of a shown dialog holding 100,000 and 1,000,000 items against the bare widgets holding the
+// same items.
 // Each benchmark runs once and reports, as counters in MiB, what building and showing the widgets
 // added to the heap in use (malloc's count, which earlier benchmarks cannot blur) and to the
 // resident set (freed pages that malloc keeps are reused, so run one at a time for the RSS).
@@ -135,7 +136,7 @@ void SelectionMemory_Bare(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(DisplayMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(DisplayMemory_Bare)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectionMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectionMemory_Bare)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayMemory_Bare)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionMemory_Bare)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QSignalBlocker>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,7 +33,12 @@ struct BareTree
         showAndWait(dialog);
     }
 
-    void fill(const QVariantMap &map) { bench::fillLibraryTree(*tree, map); }
+    // The tree filled and laid out, so that the first timed change does not pay for the layout.
+    void fill(const QVariantMap &map)
+    {
+        bench::fillLibraryTree(*tree, map);
+        QCoreApplication::processEvents();
+    }
 };
 
 std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)
@@ -171,11 +178,104 @@ void SelectionCheckGroup_Floor(benchmark::State &state)
     }
 }
 
+// One group of N libraries (nothing checked), shown, the view jumped to its end with Home and End
+// (a tree with no current item takes the first End to its first row), then Space on the last
+// library: the person's first click after the jump is what is timed, so every
+// iteration builds the dialog and jumps afresh, untimed.
+template <typename Build> void clickAfterJump(benchmark::State &state, Build build)
+{
+    const QVariantMap map = libraries(int(state.range(0)), 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto [owner, tree] = build(map);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Home);
+        QTest::keyClick(tree, Qt::Key_End);
+        QCoreApplication::processEvents();
+        QTreeWidgetItem *group = tree->topLevelItem(0);
+        QTreeWidgetItem *last = group->child(group->childCount() - 1);
+        if (tree->currentItem() != last) {
+            state.SkipWithError("End did not make the last library current");
+            break;
+        }
+        state.ResumeTiming();
+        QTest::keyClick(tree, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (last->checkState(0) != Qt::Checked || group->checkState(0) != Qt::PartiallyChecked) {
+            state.SkipWithError("Space did not check the last library and mark its group partly checked");
+            break;
+        }
+        owner.reset();
+        state.ResumeTiming();
+    }
+}
+
+void SelectionClickLibraryAfterJump(benchmark::State &state)
+{
+    clickAfterJump(state, [](const QVariantMap &map) {
+        std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
+        QTreeWidget *tree = treeOf(*dialog);
+        return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
+    });
+}
+
+// A tree whose group follows its libraries: each library's change sets the group checked, partly
+// checked or unchecked, counting the checked libraries as they change. `silent` keeps the tree's
+// model quiet while the group changes and repaints the view once instead.
+struct FollowingTree : BareTree
+{
+    int checked = 0;
+    bool updating = false;
+
+    explicit FollowingTree(bool silent)
+    {
+        QObject::connect(tree, &QTreeWidget::itemChanged, tree, [this, silent](QTreeWidgetItem *item) {
+            QTreeWidgetItem *group = item->parent();
+            if (updating || !group)
+                return;
+            checked += item->checkState(0) == Qt::Checked ? 1 : -1;
+            const Qt::CheckState groupState = checked == 0                     ? Qt::Unchecked
+                                              : checked == group->childCount() ? Qt::Checked
+                                                                               : Qt::PartiallyChecked;
+            updating = true;
+            if (silent) {
+                const QSignalBlocker quiet(tree->model());
+                group->setCheckState(0, groupState);
+                tree->viewport()->update();
+            } else {
+                group->setCheckState(0, groupState);
+            }
+            updating = false;
+        });
+    }
+};
+
+template <bool Silent> auto followingTree(const QVariantMap &map)
+{
+    auto bare = std::make_shared<FollowingTree>(Silent);
+    bare->fill(map);
+    return std::make_pair(std::shared_ptr<void>(bare), static_cast<QTreeWidget *>(bare->tree));
+}
+
+// The same visible change by stock Qt: the library flips, its group is set partly checked.
+void SelectionClickLibraryAfterJump_Bare(benchmark::State &state)
+{
+    clickAfterJump(state, followingTree<false>);
+}
+
+// The floor: the library flips (its row in view repaints), the group's state is set with the model
+// silent (its row is far out of view), and the view repaints once.
+void SelectionClickLibraryAfterJump_Floor(benchmark::State &state)
+{
+    clickAfterJump(state, followingTree<true>);
+}
+
 } // namespace
 
-BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionFill_Bare)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectionFill_Floor)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionFill_Floor)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectionCheckGroup)
@@ -183,6 +283,8 @@ BENCHMARK(SelectionCheckGroup)
     ->Args({100000, 1})
     ->Args({100000, 20})
     ->Args({100000, 1000})
+    ->Args({1000000, 1})
+    ->Args({1000000, 20})
     ->Unit(benchmark::kMillisecond);
 // Not at 100,000 libraries in one group: stock Qt takes many seconds there (each library's
 // change locates its row by walking down from the top row).
@@ -196,4 +298,13 @@ BENCHMARK(SelectionCheckGroup_Floor)
     ->Args({100000, 1})
     ->Args({100000, 20})
     ->Args({100000, 1000})
+    ->Args({1000000, 1})
+    ->Args({1000000, 20})
     ->Unit(benchmark::kMillisecond);
+// Every click after a jump needs the tree built afresh, untimed and slow: a few clicks per
+// repetition, one at 1,000,000 libraries.
+BENCHMARK(SelectionClickLibraryAfterJump)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickLibraryAfterJump_Bare)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickLibraryAfterJump_Floor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickLibraryAfterJump)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickLibraryAfterJump_Floor)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

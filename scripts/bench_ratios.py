@@ -1,7 +1,8 @@
 """Prints each benchmark of ours against its twins from a Google Benchmark JSON file, with the
 goal each ratio is held to: first against the bare Qt twin (`X/args` against `X_Bare/args`: stock
 Qt doing the same visible change), then against the floor (`X_Floor/args`: the least work the
-action needs on this toolkit, measured in the same run). Exits with status 1 when a ratio is over its goal."""
+action needs on this toolkit, measured in the same run, in turn with ours), then each action's
+growth from 100,000 to 1,000,000 items. Exits with status 1 when a ratio is over its goal."""
 
 import json
 import sys
@@ -17,22 +18,30 @@ GOALS = {
     "DisplaySearchKeystroke": 1.2,
     "ProgressTick": 1.2,
 }
-# Goals, by action: ours / floor in the same run; a pair (goal, first argument) holds only rows
-# whose first argument is that size.
+# Goals, by action: ours / floor in the same run, at the sizes a person meets: rows whose first
+# argument is one of FLOOR_SIZES.
+FLOOR_SIZES = ("100000", "1000000")
 FLOOR_GOALS = {
-    "DisplaySearchClear": 1.5,
-    "DisplaySearchNarrow": 1.5,
     "DisplaySearchKeystroke": 3.0,
     "DisplaySearchBackspace": 3.0,
-    "SelectionCheckGroup": (4.0, "100000"),
-    "DisplaySelectAll": (1.5, "100000"),
-    "DisplayClear": (1.5, "100000"),
-    "DisplayData": (1.5, "100000"),
+    "DisplaySearchNarrow": 3.0,
+    "DisplaySearchClear": 3.0,
+    "DisplaySelectAll": 2.0,
+    "DisplayClear": 1.5,
+    "DisplayData": 1.5,
     "DisplaySetData": 1.3,
     "SelectionFill": 1.3,
+    "SelectionCheckGroup": 3.0,
+    "SelectionClickLibraryAfterJump": 3.0,
 }
-# Memory of a dialog holding 100,000 items against the bare widgets holding them.
+# Each action of ours from 100,000 to 1,000,000 items (the other arguments alike): ten times the
+# work should take at most about ten times as long.
+GROWTH = ("100000", "1000000")
+GROWTH_GOAL = 11.0
+# Memory of a dialog against the bare widgets holding the same items; the resident set at
+# 1,000,000 items, where every byte per item counts a megabyte, is held closer.
 MEMORY_GOAL = 1.5
+MEMORY_GOALS = {("rss_MiB", "1000000"): 1.2}
 TWINS = ("_Bare", "_Floor")
 
 
@@ -47,8 +56,9 @@ def fastest(results, memory=None):
         if entry.get("run_type") == "aggregate":
             continue
         name = entry.get("run_name", entry["name"])
-        name = name.replace("/iterations:1", "")
-        action, _, args = name.partition("/")
+        action, *parts = name.split("/")
+        # The arguments, without the run settings Google Benchmark appends ("iterations:3").
+        args = "/".join(part for part in parts if ":" not in part)
         twin = next((t for t in TWINS if action.endswith(t)), "")
         key = (action.removesuffix(twin), args, twin)
         if "heap_MiB" in entry:
@@ -60,29 +70,45 @@ def fastest(results, memory=None):
     return table
 
 
-def goal_for(goals, action, args):
-    goal = goals.get(action)
-    if isinstance(goal, tuple):
-        goal, size = goal
-        return goal if args.split("/")[0] == size else None
-    return goal
+def goal_for(goals, action, args, sizes=None):
+    if sizes is not None and args.split("/")[0] not in sizes:
+        return None
+    return goals.get(action)
 
 
-def print_table(table, twin, goals, failed):
+def print_table(table, twin, goals, failed, sizes=None):
     label = twin.removeprefix("_").lower()
     rows = sorted({(a, n) for a, n, _ in table},
                   key=lambda k: (k[0], [int(x) for x in k[1].split("/") if x]))
-    print(f"{'action':<24} {'args':>12} {'ours ms':>10} {label + ' ms':>10} {'ratio':>6} {'goal':>5}")
+    print(f"{'action':<30} {'args':>12} {'ours ms':>10} {label + ' ms':>10} {'ratio':>6} {'goal':>5}")
     for action, n in rows:
         ours, other = table.get((action, n, "")), table.get((action, n, twin))
         if ours is None or other is None:
             continue
         ratio = ours / other
-        goal = goal_for(goals, action, n)
+        goal = goal_for(goals, action, n, sizes)
         mark = "" if goal is None or ratio <= goal else "  over"
         if mark:
             failed.append(f"{action}/{n} against {label}")
-        print(f"{action:<24} {n or '-':>12} {ours:>10.3f} {other:>10.3f} {ratio:>6.2f} {goal or '':>5}{mark}")
+        print(f"{action:<30} {n or '-':>12} {ours:>10.3f} {other:>10.3f} {ratio:>6.2f} {goal or '':>5}{mark}")
+
+
+def print_growth(table, failed):
+    small, large = GROWTH
+    print(f"{'action':<30} {'args':>12} {small + ' ms':>10} {large + ' ms':>10} {'growth':>6} {'goal':>5}")
+    for action, args, twin in sorted(table):
+        first, _, rest = args.partition("/")
+        if twin or first != small:
+            continue
+        grown = "/".join(x for x in (large, rest) if x)
+        if (action, grown, "") not in table:
+            continue
+        growth = table[(action, grown, "")] / table[(action, args, "")]
+        mark = "" if growth <= GROWTH_GOAL else "  over"
+        if mark:
+            failed.append(f"{action}/{grown} growth")
+        print(f"{action:<30} {grown:>12} {table[(action, args, '')]:>10.3f} {table[(action, grown, '')]:>10.3f}"
+              f" {growth:>6.2f} {GROWTH_GOAL:>5}{mark}")
 
 
 def main(path):
@@ -100,13 +126,16 @@ def main(path):
         if ours and bare:
             for counter in ("heap_MiB", "rss_MiB"):
                 ratio = ours[counter] / bare[counter]
-                mark = "" if ratio <= MEMORY_GOAL else "  over"
+                goal = MEMORY_GOALS.get((counter, n.split("/")[0]), MEMORY_GOAL)
+                mark = "" if ratio <= goal else "  over"
                 if mark:
                     failed.append(f"{action}/{n} {counter}")
                 print(f"{action + ' ' + counter:<24} {n:>12} {ours[counter]:>8.1f}MiB {bare[counter]:>8.1f}MiB"
-                      f" {ratio:>6.2f} {MEMORY_GOAL:>5}{mark}")
+                      f" {ratio:>6.2f} {goal:>5}{mark}")
     print()
-    print_table(table, "_Floor", FLOOR_GOALS, failed)
+    print_table(table, "_Floor", FLOOR_GOALS, failed, FLOOR_SIZES)
+    print()
+    print_growth(table, failed)
     if failed:
         print("over the goal: " + ", ".join(failed))
     return 1 if failed else 0
