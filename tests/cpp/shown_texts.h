@@ -3,7 +3,7 @@
 // The user-visible texts of the three dialogs, one table for the tests that check them (the
 // original texts, the German ones, and that the translation template holds exactly these).
 
-#include <ostream>
+#include "qt_test.h"
 
 enum class Dialog { Progress, Display, Selection };
 
@@ -24,19 +24,13 @@ inline const char *contextOf(Dialog dialog)
 // One user-visible text: where it is shown (an object of the dialog, or the dialog itself when
 // object is empty), the property that shows it and the text as written. (Its translations are in
 // translations/TollvaneWidgets_de.ts, and only there.)
-struct ShownText
+struct ShownText : NamedCase<ShownText>
 {
-    const char *name;
     Dialog dialog;
     const char *object;
     const char *property;
     const char *original;
 };
-
-inline void PrintTo(const ShownText &text, std::ostream *out)
-{
-    *out << text.name;
-}
 
 inline const ShownText ShownTexts[] = {
     {"progressWindowTitle", Dialog::Progress, "", "windowTitle", "Query Progress"},

@@ -89,20 +89,12 @@ TEST_F(DisplayTest, neverFilledDialogWritesTheEmptyDocumentAndOkStoresNothing)
     EXPECT_EQ(dialog.displayData(), EmptyDocument);
 }
 
-struct BadInputCase
+struct BadInputCase : NamedCase<BadInputCase>
 {
-    const char *name;
     QByteArray text;
 };
 
-void PrintTo(const BadInputCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplayBadInput : public DisplayTest, public ::testing::WithParamInterface<BadInputCase>
-{
-};
+using DisplayBadInput = DisplayTestOver<BadInputCase>;
 
 TEST_P(DisplayBadInput, textThatIsNotAJsonObjectEmptiesTheDialog)
 {
@@ -121,9 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayBadInput,
                                            BadInputCase{"emptyText", ""}, BadInputCase{"array", R"([{"IC50": {}}])"},
                                            BadInputCase{"number", "42"},
                                            BadInputCase{"invalidUtf8InAName", "{\"\xff\": {}}"}),
-                         [](const ::testing::TestParamInfo<BadInputCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(DisplayTest, memberThatIsNotAnObjectIsListedCheckedAndWrittenAsAnObject)
 {
@@ -231,15 +221,12 @@ TEST_F(DisplayTest, loneSurrogateEscapesInNamesComeBackAsEscapesInValidUtf8)
 // Qt's reader orders names written as they are by code point and names written with an escape by
 // UTF-16 unit: beside a character beyond the Basic Multilingual Plane, a ligature (U+FB01) sorts
 // before it one way and after it the other, and a lookup by name missed one of the two members.
-struct MixedNamesCase
+struct MixedNamesCase : NamedCase<MixedNamesCase>
 {
-    const char *name;
     QByteArray document;
 };
 
-class DisplayMixedNames : public DisplayTest, public ::testing::WithParamInterface<MixedNamesCase>
-{
-};
+using DisplayMixedNames = DisplayTestOver<MixedNamesCase>;
 
 TEST_P(DisplayMixedNames, rawAndEscapedNamesBesideEachOtherKeepEverySetting)
 {
@@ -266,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
             "{\"\xF0\x9F\x98\x80\": {\"alias\": \"kept\", \"selected\": false}, \"\\ufb01le\": {\"alias\": \"too\"}}"},
         MixedNamesCase{"escapedEmojiRawLigature", "{\"\\ud83d\\ude00\": {\"alias\": \"kept\", \"selected\": false}, "
                                                   "\"\xEF\xAC\x81le\": {\"alias\": \"too\"}}"}),
-    [](const ::testing::TestParamInfo<MixedNamesCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // displayData() writes a lone surrogate as an escape and every other name as it is: the document
 // that a script hands on from one dialog to the next mixes both kinds.
@@ -281,20 +268,14 @@ TEST_F(DisplayTest, ownDocumentWithALoneSurrogateNameComesBackUnchangedWhenGiven
     EXPECT_EQ(checkedAssays(dialog), QStringList{QString(QChar(0xDC00))});
 }
 
-struct UncertaintyCase
+struct UncertaintyCase : NamedCase<UncertaintyCase>
 {
-    const char *name;
     std::optional<QByteArray> documentValue; // the JSON text of the value; none: the key is absent
     const char *typed;                       // typed into the field after loading; null: nothing typed
     const char *shown;                       // the field's text once the document is loaded
     const char *written;                     // the value's text in the document after OK
     const char *shownAgain;                  // the field's text when the stored value is loaded again
 };
-
-void PrintTo(const UncertaintyCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // In each user locale: the field shows C-locale text whatever the locale.
 class DisplayUncertainty : public DisplayTestInLocale<UncertaintyCase>
@@ -358,9 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
             // The field's text is what was shown again: the value counts as untouched.
             UncertaintyCase{"retypedShownTextKeepsTheValue", "1e-50", "0", "0", "1e-50", "0"}),
         ::testing::Values("C", "en_US", "de_DE", "fr_FR")),
-    [](const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
-    });
+    CaseName());
 
 // A display name is kept whole, however long: a line edit takes 32,767 characters by default.
 class DisplayLongAlias : public DisplayTest, public ::testing::WithParamInterface<int>
@@ -394,21 +373,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DisplayLongAlias, ::testing::Values(32768, 400
                              return "of" + std::to_string(info.param) + "Characters";
                          });
 
-struct FactorCase
+struct FactorCase : NamedCase<FactorCase>
 {
-    const char *name;
     QByteArray documentValue;
     bool geometric;
 };
 
-void PrintTo(const FactorCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplayFactor : public DisplayTest, public ::testing::WithParamInterface<FactorCase>
-{
-};
+using DisplayFactor = DisplayTestOver<FactorCase>;
 
 TEST_P(DisplayFactor, onlyATrueFactorChecksGeometricMean)
 {
@@ -424,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayFactor,
                                            FactorCase{"nullIsArithmetic", "null", false},
                                            FactorCase{"zeroIsArithmetic", "0", false},
                                            FactorCase{"objectIsArithmetic", "{}", false}),
-                         [](const ::testing::TestParamInfo<FactorCase> &info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(DisplayTest, savedAssayHasExactlyTheFiveKeysPlusSelected)
 {
@@ -489,9 +460,8 @@ void PrintTo(const EditorSettings &s, std::ostream *out)
          << " values=" << s.values << " geometric=" << s.geometric << " documentUncertainty=" << s.documentUncertainty;
 }
 
-struct DocumentCase
+struct DocumentCase : NamedCase<DocumentCase>
 {
-    const char *name;
     QByteArray document;
     QStringList names;
     std::vector<bool> selected;
@@ -501,14 +471,7 @@ struct DocumentCase
     QByteArray written; // compared as compact JSON
 };
 
-void PrintTo(const DocumentCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DocumentTable : public DisplayTest, public ::testing::WithParamInterface<DocumentCase>
-{
-};
+using DocumentTable = DisplayTestOver<DocumentCase>;
 
 TEST_P(DocumentTable, listsTheAssaysAndWritesBackSavedSettingsAndCheckBoxes)
 {
@@ -676,25 +639,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "include_values": false, "selected": true},
                          "Other": {"selected": true}})"},
         DocumentCase{"textThatIsNoObjectIsAnEmptyDocument", "[1, 2]", {}, {}, {}, {}, "{}"}),
-    [](const ::testing::TestParamInfo<DocumentCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // What the editor gets of one member: the five keys converted as QJsonDocument::toVariant and
 // QVariant convert them, the defaults for what is absent or not an object.
-struct EditorSettingsCase
+struct EditorSettingsCase : NamedCase<EditorSettingsCase>
 {
-    const char *name;
     QByteArray member;
     EditorSettings expected;
 };
 
-void PrintTo(const EditorSettingsCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DocumentEditorSettings : public DisplayTest, public ::testing::WithParamInterface<EditorSettingsCase>
-{
-};
+using DocumentEditorSettings = DisplayTestOver<EditorSettingsCase>;
 
 TEST_P(DocumentEditorSettings, editorKeysConvertAsVariantsDo)
 {
@@ -724,7 +679,7 @@ INSTANTIATE_TEST_SUITE_P(
                            editorSettings("", 0, false, false, false, true)},
         EditorSettingsCase{"zeroIsAFloats", R"({"default_uncertainty": 0})",
                            editorSettings("", 0, false, false, false)}),
-    [](const ::testing::TestParamInfo<EditorSettingsCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DisplayTest, documentGivesSavedSettingsBackUntilItIsReadAgain)
 {

@@ -236,22 +236,14 @@ public:
 
 // One change of the source or of the search over alpha, beta, gamma, delta and epsilon, searched
 // for "a" (epsilon hidden): what the proxy reports, and the rows it shows afterwards.
-struct ProxyCase
+struct ProxyCase : NamedCase<ProxyCase>
 {
-    const char *name;
     std::function<void(QStandardItemModel &, SearchFilterProxyModel &)> change;
     QStringList reports;
     QStringList shown;
 };
 
-void PrintTo(const ProxyCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class SearchFilterProxyCase : public ::testing::TestWithParam<ProxyCase>
-{
-};
+using SearchFilterProxyCase = ::testing::TestWithParam<ProxyCase>;
 
 void insertAt(QStandardItemModel &source, int row, const char *name)
 {
@@ -360,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](QStandardItemModel &, SearchFilterProxyModel &p) { p.setFilterFixedString(QStringLiteral("e")); },
                   {QStringLiteral("removed 2-2"), QStringLiteral("removed 0-0")},
                   {QStringLiteral("beta"), QStringLiteral("delta")}}),
-    [](const ::testing::TestParamInfo<ProxyCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // A text is one layout change, and rows that change or arrive later are filtered by it too.
 TEST(SearchFilterProxyModel, aTextIsOneLayoutChangeAndLaterRowsAreFilteredByIt)
@@ -420,22 +412,14 @@ void fill(QStandardItemModel &source, const QStringList &names)
 // refills or clears the source while the proxy is in the middle of a change (a script's slot on
 // the list model of the display dialog). `act` makes the change; `slot` connects the slot to
 // `fire` (which runs once).
-struct RefillCase
+struct RefillCase : NamedCase<RefillCase>
 {
-    const char *name;
     QStringList refill; // the source's rows afterwards
     std::function<void(QStandardItemModel &, SearchFilterProxyModel &, const std::function<void()> &)> slot;
     std::function<void(QStandardItemModel &, SearchFilterProxyModel &)> act;
 };
 
-void PrintTo(const RefillCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class SearchFilterProxyRefill : public ::testing::TestWithParam<RefillCase>
-{
-};
+using SearchFilterProxyRefill = ::testing::TestWithParam<RefillCase>;
 
 const QStringList Before = {QStringLiteral("alpha"), QStringLiteral("beta"),  QStringLiteral("gamma"),
                             QStringLiteral("delta"), QStringLiteral("omega"), QStringLiteral("epsilon")};
@@ -551,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QStandardItemModel &source, SearchFilterProxyModel &) {
                        Q_EMIT source.dataChanged(source.index(0, 0), source.index(5, 0), {Qt::ToolTipRole});
                    }}),
-    [](const ::testing::TestParamInfo<RefillCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 namespace {
 

@@ -226,23 +226,15 @@ TEST_F(DisplayTest, emptySelectionKeepsTheLastAssayCurrentForLaterSaves)
     EXPECT_EQ(savedAssays(dialog), names({"Alpha"}));
 }
 
-struct SelectAllCase
+struct SelectAllCase : NamedCase<SelectAllCase>
 {
-    const char *name;
     QString search;
     QStringList selectedAfter;
     QString shownAfter;
     QStringList savedAfter; // before OK
 };
 
-void PrintTo(const SelectAllCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplaySelectAll : public DisplayTest, public ::testing::WithParamInterface<SelectAllCase>
-{
-};
+using DisplaySelectAll = DisplayTestOver<SelectAllCase>;
 
 // Select all checks Beta, Delta and Gamma, in that order, each selected in turn if shown.
 TEST_P(DisplaySelectAll, checksEveryAssayAndLeavesTheLastNewlyCheckedOneSelectedIfShown)
@@ -278,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // "ma" shows Gamma only: Beta and Delta are checked hidden, Gamma is selected.
                       SelectAllCase{"searchShowsOnlyTheLastNewlyChecked", QStringLiteral("ma"), names({"Gamma"}),
                                     QStringLiteral("Gamma"), names({"Alpha"})}),
-    [](const ::testing::TestParamInfo<SelectAllCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DisplayTest, selectAllWithEverythingCheckedChangesNeitherSelectionNorEditor)
 {
@@ -367,9 +359,8 @@ void expectSameDialog(const TollvaneDisplay &dialog, const TollvaneDisplay &expe
 // as the same calls, made one after another on their own, leave it: a refill leaves the new
 // document with its first row selected and shown and nothing of the loop in it; a loop the slot
 // starts goes on from where the running one is.
-struct ReentryCase
+struct ReentryCase : NamedCase<ReentryCase>
 {
-    const char *name;
     const char *button;  // the button clicked
     const char *firesOn; // the assay whose change sets the slot off
     std::function<void(TollvaneDisplay &)> script;
@@ -378,14 +369,7 @@ struct ReentryCase
     std::function<void(TollvaneDisplay &)> oneByOne;
 };
 
-void PrintTo(const ReentryCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplayLoopReentry : public DisplayTest, public ::testing::WithParamInterface<ReentryCase>
-{
-};
+using DisplayLoopReentry = DisplayTestOver<ReentryCase>;
 
 TEST_P(DisplayLoopReentry, slotOnItemChangedThatRefillsOrLoopsLeavesTheDialogAsTheCallsOneByOne)
 {
@@ -492,25 +476,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       selectRow(d, QStringLiteral("Epsilon"));
                                       setChecked(d, QStringLiteral("Gamma"), true);
                                   }}),
-    [](const ::testing::TestParamInfo<ReentryCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // A script's slot on a change of the search filter refills or clears the dialog while the search
 // field's change runs; the search then leaves the list as the new document made it.
-struct SearchReentryCase
+struct SearchReentryCase : NamedCase<SearchReentryCase>
 {
-    const char *name;
     bool beforeTheRowsChange; // on layoutAboutToBeChanged rather than layoutChanged
     QByteArray document;
 };
 
-void PrintTo(const SearchReentryCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplaySearchReentry : public DisplayTest, public ::testing::WithParamInterface<SearchReentryCase>
-{
-};
+using DisplaySearchReentry = DisplayTestOver<SearchReentryCase>;
 
 TEST_P(DisplaySearchReentry, slotOnTheFilterThatRefillsLeavesTheNewDocumentFiltered)
 {
@@ -556,29 +532,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchReentry,
                                            SearchReentryCase{"refilledBeforeTheRowsChange", true, NewDocument},
                                            SearchReentryCase{"clearedAfterTheRowsChange", false, QByteArray("{}")},
                                            SearchReentryCase{"clearedBeforeTheRowsChange", true, QByteArray("{}")}),
-                         [](const ::testing::TestParamInfo<SearchReentryCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 // Searching only hides rows: no save, no other current assay, no editor reload, no check change,
 // and nothing is ever newly selected by it.
-struct QuietSearchCase
+struct QuietSearchCase : NamedCase<QuietSearchCase>
 {
-    const char *name;
     QString before;     // search text while the selection is made
     const char *select; // the assay selected before the change
     QString after;      // the new search text
     QStringList selectedAfter;
 };
 
-void PrintTo(const QuietSearchCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplayQuietSearch : public DisplayTest, public ::testing::WithParamInterface<QuietSearchCase>
-{
-};
+using DisplayQuietSearch = DisplayTestOver<QuietSearchCase>;
 
 TEST_P(DisplayQuietSearch, searchChangeNeverSavesSwitchesOrSelects)
 {
@@ -620,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuietSearchCase{"rowsAboveShown", QStringLiteral("Eps"), "Epsilon", QStringLiteral("e"),
                                       names({"Epsilon"})},
                       QuietSearchCase{"everyRowHidden", QString(), "Beta", QStringLiteral("nothing matches"), {}}),
-    [](const ::testing::TestParamInfo<QuietSearchCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DisplayTest, hidingAClickedRowMovesNothingToANeighbour)
 {
@@ -748,17 +714,14 @@ TEST_F(DisplayTest, showResizeAndOkWorkBeforeAnyDocument)
 // written with escapes, as json.dumps writes every non-ASCII name: with a null name in place of
 // the empty one, that lookup crashed on Qt 6.8. With a "" member, "no assay" reads its settings,
 // as it always has.
-struct NoCurrentAssayCase
+struct NoCurrentAssayCase : NamedCase<NoCurrentAssayCase>
 {
-    const char *name;
     QByteArray document;
     QStringList listed;
     QString editorAfterShow;
 };
 
-class DisplayNoCurrentAssay : public DisplayTest, public ::testing::WithParamInterface<NoCurrentAssayCase>
-{
-};
+using DisplayNoCurrentAssay = DisplayTestOver<NoCurrentAssayCase>;
 
 TEST_P(DisplayNoCurrentAssay, showAfterASearchThatHidEverythingLooksUpTheEmptyName)
 {
@@ -807,7 +770,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          R"({"": {"alias": "e", "include_count": true}, "\u00e9": {}})",
                                          {QString(), QStringLiteral("\u00e9")},
                                          QStringLiteral("name= alias=e uncertainty=0 count=1 values=0 arithmetic")}),
-    [](const ::testing::TestParamInfo<NoCurrentAssayCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DisplayTest, longNameIsElidedToTheLabelWidthWithTheWholeNameAsTooltip)
 {
@@ -872,21 +835,13 @@ TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
 
 // However the modal loop of run() ends, the dialog is hidden when run() returns, and only OK
 // gives true. (QCoreApplication::exit() ends every event loop, the dialog's too.)
-struct RunEndCase
+struct RunEndCase : NamedCase<RunEndCase>
 {
-    const char *name;
     std::function<void(TollvaneDisplay &)> end;
     bool accepted;
 };
 
-void PrintTo(const RunEndCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplayRunEnd : public DisplayTest, public ::testing::WithParamInterface<RunEndCase>
-{
-};
+using DisplayRunEnd = DisplayTestOver<RunEndCase>;
 
 // After QCoreApplication::exit(), every event loop returns at once until the application's own
 // loop has run, as a host's does: it runs once here, and ends at once.
@@ -927,7 +882,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunEndCase{"applicationExit", [](TollvaneDisplay &) { QCoreApplication::exit(0); }, false},
                       RunEndCase{"applicationExitWithACode", [](TollvaneDisplay &) { QCoreApplication::exit(1); },
                                  false}),
-    [](const ::testing::TestParamInfo<RunEndCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // Select all saves each assay it makes current as checking the boxes one by one does, values that
 // the editor shows otherwise than the document has them included: an alias longer than a line
@@ -967,9 +922,8 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
 // the decimal point everywhere, a comma only where the locale's decimal point is one; elsewhere it
 // groups digits and is refused, as every group separator is. A keystroke that would make a number
 // no float holds is refused.
-struct UncertaintyCase
+struct UncertaintyCase : NamedCase<UncertaintyCase>
 {
-    const char *name;
     const char *typed;
     const char *shown;
     float stored;
@@ -1003,11 +957,6 @@ TEST_P(DisplayUncertaintyTyping, fieldShowsAndStoresTheSameNumberInEveryLocale)
               writtenFloat(c.stored));
 }
 
-std::string typingCaseName(const ::testing::TestParamInfo<std::tuple<UncertaintyCase, const char *>> &info)
-{
-    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
-}
-
 // The same in every locale.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayUncertaintyTyping,
@@ -1025,7 +974,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          UncertaintyCase{"pointBeforeThreeDigits", "1.000", "1.000", 1.0f},
                                          UncertaintyCase{"spaceRefused", "12 500", "12500", 12500.0f}),
                        ::testing::Values("C", "en_US", "de_DE", "fr_FR")),
-    typingCaseName);
+    CaseName());
 
 // Where the decimal point is a comma, a comma typed is shown and stored as the point.
 INSTANTIATE_TEST_SUITE_P(
@@ -1037,7 +986,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          // The comma is the decimal point, so the later point is refused.
                                          UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f}),
                        ::testing::Values("de_DE", "fr_FR")),
-    typingCaseName);
+    CaseName());
 
 // Where a comma groups digits (and in the C locale), a comma typed is refused.
 INSTANTIATE_TEST_SUITE_P(
@@ -1048,7 +997,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          UncertaintyCase{"twelveThousandFiveHundred", "12,500", "12500", 12500.0f},
                                          UncertaintyCase{"groupedThousands", "1,000.5", "1000.5", 1000.5f}),
                        ::testing::Values("C", "en_US")),
-    typingCaseName);
+    CaseName());
 
 // A window manager resizes the dialog whenever it likes; what the person typed stays.
 class DisplayResizeKeepsEdits : public DisplayTest, public ::testing::WithParamInterface<const char *>
@@ -1107,16 +1056,13 @@ QString topRowOf(const QListView *list)
 } // namespace
 
 // Scrolled down with a row at the top current, the person types into the search.
-struct SearchScrollCase
+struct SearchScrollCase : NamedCase<SearchScrollCase>
 {
-    const char *name;
     const char *typed;
     int scrolledTo; // the row at the top of the list before typing; -1 for the bottom
 };
 
-class DisplaySearchScroll : public DisplayTest, public ::testing::WithParamInterface<SearchScrollCase>
-{
-};
+using DisplaySearchScroll = DisplayTestOver<SearchScrollCase>;
 
 TEST_P(DisplaySearchScroll, typingNeverScrollsTheListToTheCurrentRow)
 {
@@ -1152,9 +1098,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchScroll,
                                            SearchScrollCase{"wordThatHidesNothing", "assay", -1},
                                            // Hides Assay 000, the current row, and most rows above.
                                            SearchScrollCase{"digitThatHidesRowsAboveTheTop", "1", 100}),
-                         [](const ::testing::TestParamInfo<SearchScrollCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 // The person selects an assay of a long list, then searches: while no row is selected, the
 // search that shows the current assay's row again makes it the selected and current row again,
@@ -1167,21 +1111,13 @@ void clickRow(TollvaneDisplay &dialog, const QString &assay)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
 }
 
-struct PlaceCase
+struct PlaceCase : NamedCase<PlaceCase>
 {
-    const char *name;
     std::function<void(TollvaneDisplay &)> steps; // after Assay 299 was clicked
     const char *selected;                         // the selected and current row after; "" for none
 };
 
-void PrintTo(const PlaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class DisplaySearchPlace : public DisplayTest, public ::testing::WithParamInterface<PlaceCase>
-{
-};
+using DisplaySearchPlace = DisplayTestOver<PlaceCase>;
 
 TEST_P(DisplaySearchPlace, currentAssaysRowShownAgainIsSelectedAndCurrentAgain)
 {
@@ -1258,7 +1194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplaySearchPlace,
                                            search(d)->clear();
                                        },
                                        "Assay 100"}),
-                         [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(DisplayTest, nameLabelShrinksWithTheDialogAfterAWideningAndItsElisionFollows)
 {
@@ -1292,15 +1228,12 @@ TEST_F(DisplayTest, nameLabelShrinksWithTheDialogAfterAWideningAndItsElisionFoll
 
 // Whatever the names and wherever the long one is, the list never scrolls sideways: a row is as
 // wide as the list, and its name is elided in the middle, whole in its tooltip.
-struct ListWidthCase
+struct ListWidthCase : NamedCase<ListWidthCase>
 {
-    const char *name;
     int longRow;
 };
 
-class DisplayListWidth : public DisplayTest, public ::testing::WithParamInterface<ListWidthCase>
-{
-};
+using DisplayListWidth = DisplayTestOver<ListWidthCase>;
 
 TEST_P(DisplayListWidth, rowsAreAsWideAsTheListAndCarryTheirNameAsTooltip)
 {
@@ -1336,6 +1269,4 @@ TEST_P(DisplayListWidth, rowsAreAsWideAsTheListAndCarryTheirNameAsTooltip)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayListWidth,
                          ::testing::Values(ListWidthCase{"longNamesFirst", 0}, ListWidthCase{"longNamesLast", 1}),
-                         [](const ::testing::TestParamInfo<ListWidthCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());

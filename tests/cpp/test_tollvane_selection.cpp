@@ -29,7 +29,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -131,6 +130,12 @@ QStringList strings(const std::vector<const char *> &list)
 }
 
 using TollvaneSelectionTest = ::testing::Test;
+
+// A selection test over a table of cases of `Case`.
+template <typename Case>
+class TollvaneSelectionTestOver : public TollvaneSelectionTest, public ::testing::WithParamInterface<Case>
+{
+};
 
 } // namespace
 
@@ -334,22 +339,14 @@ TEST_F(TollvaneSelectionTest, secondFillAppendsGroupsAndKeepsWhatWasChecked)
 
 namespace {
 
-struct ClickCase
+struct ClickCase : NamedCase<ClickCase>
 {
-    const char *name;
     std::vector<const char *> clicks;
     const char *tree;
     std::vector<const char *> selected;
 };
 
-void PrintTo(const ClickCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class TollvaneSelectionClicks : public TollvaneSelectionTest, public ::testing::WithParamInterface<ClickCase>
-{
-};
+using TollvaneSelectionClicks = TollvaneSelectionTestOver<ClickCase>;
 
 } // namespace
 
@@ -422,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionClicks,
                                                      {"alpha", "Zeta/a", "alpha"},
                                                      "Empty:U Library:U(L-1:U) Zeta:P(b:U a:C) alpha:U(c:U b:U)",
                                                      {"a"}}),
-                         [](const ::testing::TestParamInfo<ClickCase> &info) { return std::string(info.param.name); });
+                         CaseName());
 
 namespace {
 
@@ -490,21 +487,13 @@ TEST_F(TollvaneSelectionTest, aggregationModeFollowsTheExclusiveRadioButtons)
 
 namespace {
 
-struct RunCase
+struct RunCase : NamedCase<RunCase>
 {
-    const char *name;
     std::function<void(TollvaneSelection &)> close;
     bool accepted;
 };
 
-void PrintTo(const RunCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class TollvaneSelectionRun : public TollvaneSelectionTest, public ::testing::WithParamInterface<RunCase>
-{
-};
+using TollvaneSelectionRun = TollvaneSelectionTestOver<RunCase>;
 
 } // namespace
 
@@ -532,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         RunCase{"escapeRejects", [](TollvaneSelection &d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
         RunCase{"closingTheWindowRejects", [](TollvaneSelection &d) { d.close(); }, false}),
-    [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(TollvaneSelectionTest, dialogIsDeletedWithItsWidgets)
 {
@@ -805,23 +794,15 @@ namespace {
 
 // Keys pressed on the tree after filling it: its groups (each `libraries` long, every
 // `twoLineEvery`-th name on two lines, none for 0) and the keys, in order.
-struct JumpCase
+struct JumpCase : NamedCase<JumpCase>
 {
-    const char *name;
     int groups;
     int libraries;
     int twoLineEvery;
     std::vector<Qt::Key> keys;
 };
 
-void PrintTo(const JumpCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class TollvaneSelectionJumps : public TollvaneSelectionTest, public ::testing::WithParamInterface<JumpCase>
-{
-};
+using TollvaneSelectionJumps = TollvaneSelectionTestOver<JumpCase>;
 
 } // namespace
 
@@ -900,7 +881,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionJumps,
                                                     2,
                                                     {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space,
                                                      Qt::Key_End, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}}),
-                         [](const ::testing::TestParamInfo<JumpCase> &info) { return std::string(info.param.name); });
+                         CaseName());
 
 namespace {
 
@@ -1070,23 +1051,15 @@ void takeGroupAlphaOutAndBack(TollvaneSelection &dialog, QTreeWidget *tree)
 }
 
 // After the user's clicks `before`, `act`; then the tree and the selection as they must be.
-struct ScriptCase
+struct ScriptCase : NamedCase<ScriptCase>
 {
-    const char *name;
     std::vector<const char *> before;
     Act act;
     const char *tree;
     std::vector<const char *> selected;
 };
 
-void PrintTo(const ScriptCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class TollvaneSelectionScript : public TollvaneSelectionTest, public ::testing::WithParamInterface<ScriptCase>
-{
-};
+using TollvaneSelectionScript = TollvaneSelectionTestOver<ScriptCase>;
 
 // Every group with children shows what they are, and OK is enabled exactly while a library is
 // selected.
@@ -1229,4 +1202,4 @@ INSTANTIATE_TEST_SUITE_P(
                    takeGroupAlphaOutAndBack,
                    "alpha:C(c:C d:C) Zeta:U(b:U a:U)",
                    {"c", "d"}}),
-    [](const ::testing::TestParamInfo<ScriptCase> &info) { return std::string(info.param.name); });
+    CaseName());

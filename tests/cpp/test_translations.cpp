@@ -16,7 +16,6 @@
 
 #include <iterator>
 #include <memory>
-#include <ostream>
 
 namespace {
 
@@ -118,10 +117,8 @@ TEST_P(GermanDialogTexts, showTheGermanTextWithTheTranslatorInstalledFirst)
     EXPECT_EQ(shownText(GetParam()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryText, DialogTexts, ::testing::ValuesIn(ShownTexts),
-                         [](const auto &info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(EveryText, GermanDialogTexts, ::testing::ValuesIn(ShownTexts),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryText, DialogTexts, ::testing::ValuesIn(ShownTexts), CaseName());
+INSTANTIATE_TEST_SUITE_P(EveryText, GermanDialogTexts, ::testing::ValuesIn(ShownTexts), CaseName());
 
 // The table above checks every text that lupdate finds in the dialogs: a text added to a
 // dialog and to the template must be added there too.

@@ -210,13 +210,24 @@ private:
 
 using DisplayTest = ::testing::Test;
 
+// A display test over a table of cases of `Case`.
+template <typename Case> class DisplayTestOver : public DisplayTest, public ::testing::WithParamInterface<Case>
+{
+};
+
+// A user locale by its name ("de_DE"), which also names the tests run in it.
+struct UserLocale : NamedCase<UserLocale>
+{
+    using NamedCase::NamedCase;
+};
+
 // A display test over cases of `Case`, each run in the user locale named beside it (QLocale's
 // default, as a person's session sets it), which is put back afterwards.
 template <typename Case>
-class DisplayTestInLocale : public DisplayTest, public ::testing::WithParamInterface<std::tuple<Case, const char *>>
+class DisplayTestInLocale : public DisplayTest, public ::testing::WithParamInterface<std::tuple<Case, UserLocale>>
 {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(this->GetParam())))); }
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(std::get<1>(this->GetParam()).name))); }
     void TearDown() override
     {
         QLocale::setDefault(m_previous);

@@ -3,23 +3,17 @@
 // Tests run in each language the dialogs ship: the original texts, and German with the build's
 // translation installed (TOLLVANE_GERMAN_TRANSLATION, defined by the test's target).
 
+#include "qt_test.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include <ostream>
-
-struct Language
+struct Language : NamedCase<Language>
 {
-    const char *name;
     bool german;
 };
-
-inline void PrintTo(const Language &language, std::ostream *out)
-{
-    *out << language.name;
-}
 
 inline const auto Languages = ::testing::Values(Language{"original", false}, Language{"german", true});
 
