@@ -31,6 +31,9 @@ template <typename Name> Name nameAt(const QAbstractItemModel &source, int row)
 {
     QString text = source.index(row, 0).data(Qt::DisplayRole).toString();
     const bool ascii = isAscii(text);
+    // An ASCII name is kept in lower case, as keyMatches takes it.
+    if (ascii)
+        text = std::move(text).toLower();
     return {std::move(text), ascii, true};
 }
 
@@ -89,6 +92,7 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
     m_text = text;
     m_expression.setPattern(QRegularExpression::escape(text));
     m_asciiText = isAscii(text);
+    m_lowerText = m_asciiText ? text.toLower() : QString();
     m_searching = true;
     m_searchLayoutOpen = true;
     invalidate();
@@ -344,15 +348,17 @@ bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &so
     if (!source || source->columnCount(source_parent) <= 0)
         return true;
     const QString key = source->index(source_row, 0, source_parent).data(Qt::DisplayRole).toString();
-    return keyMatches(key, isAscii(key));
+    const bool ascii = isAscii(key);
+    return keyMatches(ascii ? key.toLower() : key, ascii);
 }
 
-// Between an ASCII text and an ASCII key the expression's caseless match is ASCII case folding,
-// which QString::contains does without an expression's overhead; any other pair goes to the
-// expression itself, so that every odd character is matched as the stock filter matches it.
+// Between an ASCII text and an ASCII key the expression's caseless match is ASCII case folding:
+// both in lower case, a plain search, without an expression's overhead or a caseless search's
+// folding of every character. Any other pair goes to the expression itself, so that every odd
+// character is matched as the stock filter matches it. An ASCII `key` comes in lower case.
 bool SearchFilterProxyModel::keyMatches(const QString &key, bool asciiKey) const
 {
     if (m_asciiText && asciiKey)
-        return key.contains(m_text, Qt::CaseInsensitive);
+        return key.contains(m_lowerText);
     return key.contains(m_expression);
 }

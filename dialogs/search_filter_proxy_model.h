@@ -63,6 +63,8 @@ private:
     // What setFilterFixedString builds from the text: it decides every name that is not ASCII.
     QRegularExpression m_expression;
     bool m_asciiText = true;
+    // An ASCII search text in lower case; empty otherwise.
+    QString m_lowerText;
     // The source, read without the cost of sourceModel()'s bindable property.
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_sourceConnections;
@@ -71,6 +73,7 @@ private:
     // after any other change of the source (while m_namesValid is unset).
     struct Name
     {
+        // In lower case when it is ASCII.
         QString text;
         bool ascii;
         // Unset when the name was found not to contain a text that the search text contains.
