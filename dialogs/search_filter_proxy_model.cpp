@@ -240,8 +240,14 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
 
 void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
 {
-    if (parent.isValid() || !m_namesValid)
+    if (parent.isValid())
         return;
+    // Rows entering a list whose names are not held (a model filled after a reset): every name is
+    // read now, as the rows arrive, rather than on the first search, which would wait for it.
+    if (!m_namesValid) {
+        namesReady();
+        return;
+    }
     if (first < 0 || std::size_t(first) > m_names.size()) {
         forgetNames();
         return;
