@@ -569,6 +569,16 @@ public:
         connect(&tree, &QTreeWidget::itemChanged, this, &PlainSelection::changed);
     }
 
+    // Shows the tree as a window of `ours`'s size, drawn as the dialog's tree is (no header, no
+    // selection), so that the two can be compared pixel by pixel.
+    void showLike(const QTreeWidget &ours)
+    {
+        tree.setHeaderHidden(true);
+        tree.setSelectionMode(QAbstractItemView::NoSelection);
+        tree.resize(ours.size());
+        tree.show();
+    }
+
     void fill(const QVariantMap &map)
     {
         for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
@@ -749,12 +759,9 @@ TEST_F(TollvaneSelectionTest, groupChecksLookAndNotifyAsTheStockPathDoesWithTwoL
         QTreeWidget *tree = treeOf(dialog);
         PlainSelection plain;
         plain.fill(map);
-        plain.tree.setHeaderHidden(true);
-        plain.tree.setSelectionMode(QAbstractItemView::NoSelection);
         for (QTreeWidget *each : {tree, &plain.tree})
             each->setFocusPolicy(Qt::NoFocus);
-        plain.tree.resize(tree->size());
-        plain.tree.show();
+        plain.showLike(*tree);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
         ChangeLog ours(tree);
         ChangeLog stock(&plain.tree);
@@ -828,10 +835,7 @@ TEST_P(TollvaneSelectionJumps, libraryKeysAfterAJumpLookAndNotifyAsTheStockPathD
     QTreeWidget *tree = treeOf(dialog);
     PlainSelection plain;
     plain.fill(map);
-    plain.tree.setHeaderHidden(true);
-    plain.tree.setSelectionMode(QAbstractItemView::NoSelection);
-    plain.tree.resize(tree->size());
-    plain.tree.show();
+    plain.showLike(*tree);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
     // Neither tree's window is active (the active one would show its current row), and the keys
     // reach each all the same, from the first row.
