@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -98,22 +99,29 @@ DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsOf(cons
         editor.alias = alias->isString() ? alias->toString() : alias->toVariant().toString();
     const auto uncertainty = settings.constFind(UncertaintyKey);
     if (uncertainty != settings.constEnd()) {
-        const QVariant value = uncertainty->toVariant();
-        editor.uncertainty = value.toFloat();
+        // A number's variant is a double, whose float within a float's range is the nearest one.
+        const bool number = uncertainty->isDouble();
+        const double value = number ? uncertainty->toDouble() : uncertainty->toVariant().toDouble();
+        editor.uncertainty = number && std::abs(value) <= double(std::numeric_limits<float>::max())
+                                 ? float(value)
+                                 : uncertainty->toVariant().toFloat();
         // A number beyond a float's range converts to an infinity, and a non-zero one too near 0
         // converts to 0.
-        editor.documentUncertainty =
-            std::isinf(editor.uncertainty) || (editor.uncertainty == 0 && value.toDouble() != 0);
+        editor.documentUncertainty = std::isinf(editor.uncertainty) || (editor.uncertainty == 0 && value != 0);
     }
+    // A bool's variant converts to that bool.
+    const auto toBool = [](const QJsonValueConstRef &value) {
+        return value.isBool() ? value.toBool() : value.toVariant().toBool();
+    };
     const auto count = settings.constFind(CountKey);
     if (count != settings.constEnd())
-        editor.count = count->toVariant().toBool();
+        editor.count = toBool(*count);
     const auto values = settings.constFind(ValuesKey);
     if (values != settings.constEnd())
-        editor.values = values->toVariant().toBool();
+        editor.values = toBool(*values);
     const auto factor = settings.constFind(FactorKey);
     if (factor != settings.constEnd())
-        editor.geometric = factor->toVariant().toBool();
+        editor.geometric = toBool(*factor);
     return editor;
 }
 

@@ -223,19 +223,51 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         if (!refilterRows(first, last, Refilter::RemovalsOnly))
             return;
     }
-    int firstShown = -1;
-    int lastShown = -1;
-    for (int row = first; row <= last; ++row) {
-        const int shown = mapFromSource(m_source->index(row, topLeft.column())).row();
-        if (shown < 0)
-            continue;
-        firstShown = firstShown < 0 ? shown : std::min(firstShown, shown);
-        lastShown = std::max(lastShown, shown);
-    }
+    const auto [firstShown, lastShown] = shownRowsOf(first, last);
     if (firstShown >= 0)
         Q_EMIT dataChanged(index(firstShown, topLeft.column()), index(lastShown, bottomRight.column()), roles);
     if (refilter && sortColumn() < 0 && m_source && rowsChangeVisibility(first, last))
         refilterRows(first, last, Refilter::All);
+}
+
+// Unsorted, this model's rows are the shown source rows in their order: the first and the last
+// of them are found by halves. Sorted, every source row is looked up.
+std::pair<int, int> SearchFilterProxyModel::shownRowsOf(int first, int last) const
+{
+    if (sortColumn() >= 0) {
+        int firstShown = -1;
+        int lastShown = -1;
+        for (int row = first; row <= last; ++row) {
+            const int shown = mapFromSource(m_source->index(row, 0)).row();
+            if (shown < 0)
+                continue;
+            firstShown = firstShown < 0 ? shown : std::min(firstShown, shown);
+            lastShown = std::max(lastShown, shown);
+        }
+        return {firstShown, lastShown};
+    }
+    if (first == last) {
+        const int shown = mapFromSource(m_source->index(first, 0)).row();
+        return {shown, shown};
+    }
+    // The first row of this model whose source row is at least `sourceRow`.
+    const auto lowerBound = [this](int sourceRow) {
+        int low = 0;
+        int high = rowCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (mapToSource(index(middle, 0)).row() < sourceRow)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const int firstShown = lowerBound(first);
+    const int lastShown = lowerBound(last + 1) - 1;
+    if (firstShown > lastShown)
+        return {-1, -1};
+    return {firstShown, lastShown};
 }
 
 void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)

@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // The search filter of a searchable list: a QSortFilterProxyModel that also shows only the
@@ -30,6 +31,9 @@ public:
     void setSearchText(const QString &text);
 
     void setSourceModel(QAbstractItemModel *source) override;
+    // What the source's dataChanged does to this model: for a change that the source reports to
+    // this model directly instead (while nothing else listens to its dataChanged).
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
 
 protected:
     bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
@@ -47,7 +51,6 @@ private:
     // Reads the names anew if they are not; false for a source without columns.
     bool namesReady() const;
     bool keyMatches(const QString &key, bool asciiKey) const;
-    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     // Whether a change of these columns and roles can change what the filters accept.
     bool mayChangeFilter(int firstColumn, int lastColumn, const QList<int> &roles) const;
     // Whether one of the source rows first to last is shown and no longer accepted, or the reverse.
@@ -58,6 +61,9 @@ private:
     bool isShown(int source_row) const;
     bool isSourceTopLevel(const QModelIndex &index) const;
     bool matchesSearch(int source_row, const QModelIndex &source_parent) const;
+    // The first and the last row of this model that show one of the source rows first to last;
+    // -1 for none.
+    std::pair<int, int> shownRowsOf(int first, int last) const;
 
     QString m_text;
     // What setFilterFixedString builds from the text: it decides every name that is not ASCII.

@@ -15,9 +15,11 @@
 #include <QList>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -29,6 +31,9 @@ namespace {
 // the document holds a key that was written with an escape). Every name the dialog keeps or
 // looks up goes through assayName.
 const QString NoAssay = QStringLiteral("");
+
+const char *const DataChangedSignal = SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>));
+const char *const ItemChangedSignal = SIGNAL(itemChanged(QStandardItem *));
 
 QString assayName(const QString &name)
 {
@@ -63,6 +68,15 @@ QModelIndex indexOfAssay(const QStandardItemModel &model, const QString &name, i
             return model.index(row, 0);
     return QModelIndex();
 }
+
+// The assay list's model: a QStandardItemModel, to scripts too (no meta-object of its own), that
+// tells the dialog how many receivers its signals have.
+class AssayListModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    using QStandardItemModel::receivers;
+};
 
 // Rows of the assay list are as wide as the list whatever the names, so the list never scrolls
 // sideways. (With uniform row sizes the list would otherwise take one row's width, the last
@@ -142,6 +156,16 @@ public:
     // Hands the selection and the editor that Select all or Clear has reached to the selection
     // model and the editor's widgets, and ends it.
     void endCheckingAll();
+    // Sets the check state of `item`, the model's `row`, as QStandardItem::setData sets it, with
+    // the model's signals blocked for that call (no slot runs inside it), and notes the change for
+    // reportCheckStates. Whether the state changed, that is whether setData would have reported
+    // it: a state of the same type and value is no change.
+    bool setCheckStateQuietly(QStandardItem *item, const QVariant &state, int row);
+    // The filter's one change of the rows whose check states setCheckStateQuietly has set.
+    void reportCheckStates();
+    // Whether the model's `signal` has receivers beyond the `ownReceivers` it had once the dialog
+    // had made its connections (a script's, a tester's).
+    bool othersHear(const char *signal, int ownReceivers) const;
 
     TollvaneDisplay *const q;
     Ui_TollvaneDisplay *ui;
@@ -152,7 +176,7 @@ public:
     // The row of m_model that showed m_currentAssay when it became current: where the document
     // looks for it first.
     int m_currentRow;
-    QStandardItemModel *m_model;
+    AssayListModel *m_model;
     SearchFilterProxyModel *m_proxyModel;
     // Set while the search filter changes, so that the selection changes it causes neither save
     // the editor nor make another assay current.
@@ -171,8 +195,17 @@ public:
         bool editorPending = false;
         // Whether the list was painted before.
         bool listUpdates = true;
+        // The first and the last row whose check state changed and is not reported yet, and
+        // whether each of them had a check state before (so that no row's size changed).
+        int changedFirst = -1;
+        int changedLast = -1;
+        bool sizesKept = true;
     };
     CheckingAll m_checkAll;
+    // The receivers of the model's dataChanged and itemChanged once the dialog has made its
+    // connections: Qt's own, the filter's and the dialog's.
+    int m_ownDataChangedReceivers;
+    int m_ownItemChangedReceivers;
     // Whether the dialog was shown before: only the first show fits it to its screen, so that a
     // size the person chose later stays.
     bool m_shownBefore;
@@ -204,10 +237,12 @@ TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
     , ui(new Ui_TollvaneDisplay)
     , m_currentAssay(NoAssay)
     , m_currentRow(-1)
-    , m_model(new QStandardItemModel(q))
+    , m_model(new AssayListModel(q))
     , m_proxyModel(new SearchFilterProxyModel(q))
     , m_filtering(false)
     , m_checkingAll(false)
+    , m_ownDataChangedReceivers(0)
+    , m_ownItemChangedReceivers(0)
     , m_shownBefore(false)
     , m_open(false)
     , m_shownDocumentUncertainty(false)
@@ -255,6 +290,8 @@ void TollvaneDisplayPrivate::setUp()
     m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     QObject::connect(m_model, &QStandardItemModel::itemChanged, q, &TollvaneDisplay::selectOnCheck);
+    m_ownDataChangedReceivers = m_model->receivers(DataChangedSignal);
+    m_ownItemChangedReceivers = m_model->receivers(ItemChangedSignal);
 
     QObject::connect(ui->lineEditSearch, &QLineEdit::textChanged, q,
                      [this](const QString &text) { searchTextChanged(text); });
@@ -540,8 +577,11 @@ void TollvaneDisplay::selectAllSlot()
 // editor into the assay shown until then and loads the next one. While the loop runs, that chain
 // (selectOnCheck, selectionMovedTo) keeps the row that would be selected and the editor's values
 // in m_checkAll instead of handing them to the selection model and the editor's widgets, which
-// get only the outcome. The check changes and every notification of them stay as they are; the
-// list is repainted once afterwards.
+// get only the outcome. Each check change is reported through itemChanged as it is made, as
+// QStandardItem::setData reports it; the model's dataChanged reports them all as one change of
+// the rows from the first to the last that changed, once the loop ends (or before a change of the
+// model's rows), so that the filter and the list hear of them once. The list is repainted once
+// afterwards.
 //
 // A slot on itemChanged (a script's) runs inside the loop, after selectOnCheck. A change of
 // selection that it makes is followed in m_checkAll too, and a Select all or Clear that it starts
@@ -560,11 +600,39 @@ void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
         // turning them on again repaints it whole.
         ui->listView->setUpdatesEnabled(false);
     }
+    const QVariant newState(static_cast<int>(state));
+    if (!othersHear(ItemChangedSignal, m_ownItemChangedReceivers) &&
+        !othersHear(DataChangedSignal, m_ownDataChangedReceivers)) {
+        // Only the dialog hears of the items, so nothing else runs inside the loop: the boxes are
+        // set with the model silent, and the dialog follows each change as its slot would.
+        {
+            const QSignalBlocker silent(m_model);
+            for (int row = 0; row < m_model->rowCount(); ++row) {
+                QStandardItem *item = m_model->item(row, 0);
+                if (item && setCheckStateQuietly(item, newState, row))
+                    selectOnCheck(item);
+            }
+        }
+        if (outermost)
+            endCheckingAll();
+        return;
+    }
+    // A script's slot on itemChanged may connect one to dataChanged meanwhile.
+    bool quiet = !othersHear(DataChangedSignal, m_ownDataChangedReceivers);
     for (int row = 0; row < m_model->rowCount(); ++row) {
         QStandardItem *item = m_model->item(row, 0);
         if (!item)
             continue;
-        item->setData(static_cast<int>(state), Qt::CheckStateRole);
+        if (quiet && othersHear(DataChangedSignal, m_ownDataChangedReceivers)) {
+            // From now on dataChanged reports each box as it changes; the filter hears of the
+            // boxes before first.
+            reportCheckStates();
+            quiet = false;
+        }
+        if (!quiet)
+            item->setData(newState, Qt::CheckStateRole);
+        else if (setCheckStateQuietly(item, newState, row))
+            Q_EMIT m_model->itemChanged(item);
         if (!m_checkingAll)
             return;
     }
@@ -572,8 +640,47 @@ void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
         endCheckingAll();
 }
 
+bool TollvaneDisplayPrivate::setCheckStateQuietly(QStandardItem *item, const QVariant &state, int row)
+{
+    const QVariant before = item->data(Qt::CheckStateRole);
+    if (before.isValid() && before.metaType() == state.metaType() && before == state)
+        return false;
+    {
+        const QSignalBlocker quiet(m_model);
+        item->setData(state, Qt::CheckStateRole);
+    }
+    if (m_checkAll.changedFirst < 0)
+        m_checkAll.changedFirst = row;
+    m_checkAll.changedLast = std::max(m_checkAll.changedLast, row);
+    m_checkAll.sizesKept = m_checkAll.sizesKept && before.isValid();
+    return true;
+}
+
+// What the model's dataChanged of each box would have told the filter, and through it the list,
+// told once: nothing else hears of the model's dataChanged meanwhile.
+void TollvaneDisplayPrivate::reportCheckStates()
+{
+    const int first = std::exchange(m_checkAll.changedFirst, -1);
+    const int last = std::exchange(m_checkAll.changedLast, -1);
+    const bool sizesKept = std::exchange(m_checkAll.sizesKept, true);
+    if (first < 0 || last >= m_model->rowCount())
+        return;
+    ui->listView->sizesKept = sizesKept;
+    m_proxyModel->sourceDataChanged(m_model->index(first, 0), m_model->index(last, 0), {Qt::CheckStateRole});
+    ui->listView->sizesKept = false;
+}
+
+bool TollvaneDisplayPrivate::othersHear(const char *signal, int ownReceivers) const
+{
+    return m_model->receivers(signal) > ownReceivers;
+}
+
 void TollvaneDisplayPrivate::endCheckingAll()
 {
+    if (!m_checkingAll)
+        return;
+    // (A slot on it that changes the model's rows has ended the loop meanwhile.)
+    reportCheckStates();
     if (!m_checkingAll)
         return;
     const int selectedRow = m_checkAll.selectedRow;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/assay_list_view.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -26,7 +28,7 @@ public:
     QLabel *label;
     QLineEdit *lineEditSearch;
     QHBoxLayout *horizontalLayout_3;
-    QListView *listView;
+    AssayListView *listView;
     QVBoxLayout *verticalLayout_2;
     QPushButton *selectButton;
     QPushButton *clearButton;
@@ -69,7 +71,7 @@ public:
 
         horizontalLayout_3 = new QHBoxLayout();
         horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-        listView = new QListView(dialog);
+        listView = new AssayListView(dialog);
         listView->setObjectName(QStringLiteral("listView"));
         listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
         horizontalLayout_3->addWidget(listView);

@@ -318,6 +318,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [](QStandardItemModel &s, SearchFilterProxyModel &) { s.item(4)->setCheckState(Qt::Checked); },
                   {},
                   {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{"changeOfManyRowsTheLastHidden",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) {
+                      Q_EMIT s.dataChanged(s.index(1, 0), s.index(4, 0), {Qt::CheckStateRole});
+                  },
+                  {QStringLiteral("changed 1-3")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
+        ProxyCase{"changeOfEveryRow",
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) {
+                      Q_EMIT s.dataChanged(s.index(0, 0), s.index(4, 0), {Qt::CheckStateRole});
+                  },
+                  {QStringLiteral("changed 0-3")},
+                  {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
         ProxyCase{"sourceReset",
                   [](QStandardItemModel &s, SearchFilterProxyModel &) {
                       s.clear();

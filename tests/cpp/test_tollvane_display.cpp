@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -352,6 +353,113 @@ void expectSameDialog(const TollvaneDisplay &dialog, const TollvaneDisplay &expe
 }
 
 } // namespace
+
+// Who hears of the boxes that Select all and Clear set, besides the dialog and the list: nobody,
+// a script's slot on the model's itemChanged, one on its dataChanged, or one on itemChanged that
+// connects one to dataChanged at the first box it hears of.
+enum class Listener { Nobody, ItemChanged, DataChanged, ConnectsOneMidway };
+
+struct CheckAllHeardCase : NamedCase<CheckAllHeardCase>
+{
+    const char *button;
+    Listener listener;
+};
+
+using DisplayCheckAllHeard = DisplayTestOver<CheckAllHeardCase>;
+
+// The boxes as a script may leave them (checked as a number or as a Qt::CheckState, unchecked,
+// without a check state at all), under a search that hides one. Select all and Clear end as
+// setting each box in turn with QStandardItem::setData does: the same boxes, selection, editor
+// and document; a script hears of the same boxes in the same order, each as setData reports it;
+// and the list hears of every changed box it shows.
+TEST_P(DisplayCheckAllHeard, endAndReportAsSettingEachBoxInTurn)
+{
+    const CheckAllHeardCase &c = GetParam();
+    const int state = QByteArray(c.button) == "selectButton" ? Qt::Checked : Qt::Unchecked;
+    const auto prepareBoxes = [](TollvaneDisplay &d) {
+        d.setDisplayData(FiveAssays);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        itemOf(d, QStringLiteral("Alpha"))->setData(QVariant::fromValue(Qt::Checked), Qt::CheckStateRole);
+        itemOf(d, QStringLiteral("Gamma"))->setData(QVariant(), Qt::CheckStateRole);
+        search(d)->setText(QStringLiteral("a"));
+        typeInto(displayName(d), QStringLiteral("unsaved"));
+    };
+    const auto nameOf = [](const QModelIndex &index) { return index.data(Qt::UserRole).toString(); };
+
+    TollvaneDisplay expected;
+    prepareBoxes(expected);
+    QStringList expectedHeard;
+    QObject::connect(model(expected), &QStandardItemModel::itemChanged, &expected,
+                     [&](QStandardItem *item) { expectedHeard.append(nameOf(item->index())); });
+    for (int row = 0; row < model(expected)->rowCount(); ++row)
+        model(expected)->item(row)->setData(state, Qt::CheckStateRole);
+    ASSERT_FALSE(expectedHeard.isEmpty());
+
+    TollvaneDisplay dialog;
+    prepareBoxes(dialog);
+    QObject script;
+    QStringList heard;
+    QStringList heardByDataChanged;
+    const auto hearDataChanged = [&](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            heardByDataChanged.append(nameOf(model(dialog)->index(row, 0)));
+    };
+    const auto hearItem = [&](QStandardItem *item) {
+        if (heard.isEmpty() && c.listener == Listener::ConnectsOneMidway)
+            QObject::connect(model(dialog), &QAbstractItemModel::dataChanged, &script, hearDataChanged);
+        heard.append(nameOf(item->index()));
+    };
+    if (c.listener == Listener::ItemChanged || c.listener == Listener::ConnectsOneMidway)
+        QObject::connect(model(dialog), &QStandardItemModel::itemChanged, &script, hearItem);
+    if (c.listener == Listener::DataChanged)
+        QObject::connect(model(dialog), &QAbstractItemModel::dataChanged, &script, hearDataChanged);
+    QSet<QString> toldTheList;
+    QObject::connect(listView(dialog)->model(), &QAbstractItemModel::dataChanged, &script,
+                     [&](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                             toldTheList.insert(nameOf(topLeft.siblingAtRow(row)));
+                     });
+    click(dialog, c.button);
+
+    EXPECT_EQ(checkedAssays(dialog), checkedAssays(expected));
+    EXPECT_EQ(selectedAssays(dialog), selectedAssays(expected));
+    EXPECT_EQ(shownAssay(dialog), shownAssay(expected));
+    EXPECT_EQ(editorState(dialog), editorState(expected));
+    EXPECT_EQ(dialog.displayData(), expected.displayData());
+    switch (c.listener) {
+    case Listener::Nobody:
+        break;
+    case Listener::ItemChanged:
+        EXPECT_EQ(heard, expectedHeard);
+        break;
+    case Listener::DataChanged:
+        EXPECT_EQ(heardByDataChanged, expectedHeard);
+        break;
+    case Listener::ConnectsOneMidway:
+        EXPECT_EQ(heard, expectedHeard);
+        EXPECT_EQ(heardByDataChanged, expectedHeard.mid(1)) << "from the box after the one it connected at";
+        break;
+    }
+    for (const QString &assay : std::as_const(expectedHeard)) {
+        if (listedAssays(dialog).contains(assay)) {
+            EXPECT_TRUE(toldTheList.contains(assay)) << assay.toStdString();
+        }
+    }
+    EXPECT_TRUE(listView(dialog)->updatesEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayCheckAllHeard,
+    ::testing::Values(CheckAllHeardCase{"selectAllHeardByNobody", "selectButton", Listener::Nobody},
+                      CheckAllHeardCase{"selectAllHeardOnItemChanged", "selectButton", Listener::ItemChanged},
+                      CheckAllHeardCase{"selectAllHeardOnDataChanged", "selectButton", Listener::DataChanged},
+                      CheckAllHeardCase{"selectAllHeardFromMidway", "selectButton", Listener::ConnectsOneMidway},
+                      CheckAllHeardCase{"clearHeardByNobody", "clearButton", Listener::Nobody},
+                      CheckAllHeardCase{"clearHeardOnItemChanged", "clearButton", Listener::ItemChanged},
+                      CheckAllHeardCase{"clearHeardOnDataChanged", "clearButton", Listener::DataChanged},
+                      CheckAllHeardCase{"clearHeardFromMidway", "clearButton", Listener::ConnectsOneMidway}),
+    CaseName());
 
 // A script's slot on the list model's itemChanged runs inside Select all and Clear, once for each
 // box they change, and may refill or clear the dialog, or start Select all or Clear itself. The
