@@ -609,7 +609,8 @@ void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
             const QSignalBlocker silent(m_model);
             for (int row = 0; row < m_model->rowCount(); ++row) {
                 QStandardItem *item = m_model->item(row, 0);
-                if (item && setCheckStateQuietly(item, newState, row))
+                // (selectOnCheck follows a box checked, and nothing else.)
+                if (item && setCheckStateQuietly(item, newState, row) && state == Qt::Checked)
                     selectOnCheck(item);
             }
         }
@@ -645,7 +646,9 @@ bool TollvaneDisplayPrivate::setCheckStateQuietly(QStandardItem *item, const QVa
     const QVariant before = item->data(Qt::CheckStateRole);
     if (before.isValid() && before.metaType() == state.metaType() && before == state)
         return false;
-    {
+    if (m_model->signalsBlocked()) {
+        item->setData(state, Qt::CheckStateRole);
+    } else {
         const QSignalBlocker quiet(m_model);
         item->setData(state, Qt::CheckStateRole);
     }
