@@ -577,11 +577,12 @@ void TollvaneDisplay::selectAllSlot()
 // editor into the assay shown until then and loads the next one. While the loop runs, that chain
 // (selectOnCheck, selectionMovedTo) keeps the row that would be selected and the editor's values
 // in m_checkAll instead of handing them to the selection model and the editor's widgets, which
-// get only the outcome. Each check change is reported through itemChanged as it is made, as
-// QStandardItem::setData reports it; the model's dataChanged reports them all as one change of
-// the rows from the first to the last that changed, once the loop ends (or before a change of the
-// model's rows), so that the filter and the list hear of them once. The list is repainted once
-// afterwards.
+// get only the outcome. Each box is set as QStandardItem::setData sets it, and whoever listens
+// hears of it as setData reports it: on itemChanged as it is made, and on dataChanged one box at a
+// time while anything besides the filter listens to that. Otherwise the filter, and through it
+// the list, hears of the changed rows once, as one change from the first to the last of them, when
+// the loop ends or before a change of the model's rows; and while only the dialog listens to
+// itemChanged too, the boxes are set with the model silent. The list is repainted once afterwards.
 //
 // A slot on itemChanged (a script's) runs inside the loop, after selectOnCheck. A change of
 // selection that it makes is followed in m_checkAll too, and a Select all or Clear that it starts
@@ -682,7 +683,7 @@ void TollvaneDisplayPrivate::endCheckingAll()
 {
     if (!m_checkingAll)
         return;
-    // (A slot on it that changes the model's rows has ended the loop meanwhile.)
+    // (A slot on the filter's change that changes the model's rows has ended the loop meanwhile.)
     reportCheckStates();
     if (!m_checkingAll)
         return;
