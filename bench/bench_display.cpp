@@ -326,16 +326,6 @@ private:
     std::vector<int> m_rows;
 };
 
-// The settings the details editor holds for one assay, as Select all saves them.
-struct EditorSettings
-{
-    QString alias;
-    float defaultUncertainty;
-    bool includeCount;
-    bool includeValues;
-    bool factor;
-};
-
 // The floor's widgets: a search field, a QListView with uniform item sizes (every row is one line)
 // and a field for the selected assay's name in a shown dialog of the display dialog's size, over
 // the checkable items in a QStandardItemModel, directly or through FloorFilter.
@@ -348,8 +338,9 @@ struct FloorList
     QStandardItemModel *model;
     FloorFilter *filter = nullptr;
     QJsonObject document;
-    // What Select all saved, in document order; kept until the next fill, as the dialog keeps it.
-    std::vector<EditorSettings> saved;
+    // Which assays Select all saved (as the editor shows their settings, which are read when the
+    // document is written), in document order; kept until the next fill, as the dialog keeps it.
+    std::vector<bool> savedAsShown;
 
     explicit FloorList(bool filtered = false)
         : search(new QLineEdit(&dialog))
@@ -377,7 +368,7 @@ struct FloorList
     // selected.
     void fill(const QByteArray &text)
     {
-        saved = {};
+        savedAsShown = {};
         model->clear();
         document = QJsonDocument::fromJson(text).object();
         bench::appendAssayItems(*model, document);
@@ -504,9 +495,10 @@ void DisplayData_Floor(benchmark::State &state)
 }
 
 // The floor of Select all: every box checked with the model silent and one change sent; each
-// assay's settings saved once, as the editor holds them, into a compact list in document order
-// that stays with the floor (freed untimed, in the next fill, as the dialog's are); the last row
-// selected with its name in the editor; and one repaint.
+// assay marked saved as the editor shows its settings, one mark per assay in document order that
+// stays with the floor until the next fill (the settings themselves are read when the document is
+// written); the last row selected with its alias, read from the document, in the editor; and one
+// repaint.
 void DisplaySelectAll_Floor(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), false);
@@ -514,18 +506,11 @@ void DisplaySelectAll_Floor(benchmark::State &state)
     const auto refill = [&] { floor.fill(document); };
     const auto act = [&] {
         floor.setEveryCheckState(Qt::Checked);
-        floor.saved.reserve(std::size_t(floor.document.size()));
-        for (auto it = floor.document.constBegin(); it != floor.document.constEnd(); ++it) {
-            const QJsonObject settings = it.value().toObject();
-            floor.saved.push_back({settings.value(QStringLiteral("alias")).toString(),
-                                   float(settings.value(QStringLiteral("default_uncertainty")).toDouble()),
-                                   settings.value(QStringLiteral("include_count")).toBool(),
-                                   settings.value(QStringLiteral("include_values")).toBool(),
-                                   settings.value(QStringLiteral("factor")).toBool()});
-        }
+        floor.savedAsShown.assign(std::size_t(floor.document.size()), true);
         const int last = floor.model->rowCount() - 1;
         floor.list->selectionModel()->select(floor.model->index(last, 0), QItemSelectionModel::ClearAndSelect);
-        floor.alias->setText(floor.saved.back().alias);
+        const QJsonObject settings = (floor.document.constEnd() - 1).value().toObject();
+        floor.alias->setText(settings.value(QStringLiteral("alias")).toString());
     };
     refillThen(state, refill, act);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -89,7 +90,12 @@ DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsOf(cons
     if (at < 0)
         return m_savedElsewhere.value(name);
     if (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved)
-        return editorSettings(m_saved[std::size_t(at)]);
+        return savedSettings(at);
+    return settingsAsRead(at);
+}
+
+DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsAsRead(qsizetype at) const
+{
     // A member that is no object gives no keys, as QVariant::toMap would give an empty map.
     const QJsonObject settings = member(at).toObject();
     EditorSettings editor;
@@ -144,6 +150,44 @@ void DisplaySettingsDocument::save(const QString &name, const EditorSettings &se
     saved.documentUncertainty = settings.documentUncertainty;
 }
 
+void DisplaySettingsDocument::saveAsShown(const QString &name, qsizetype row)
+{
+    const qsizetype at = indexOf(name, row);
+    if (at < 0 ||
+        (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved && !m_saved[std::size_t(at)].asShown)) {
+        EditorSettings settings = settingsOf(name, at);
+        settings.uncertainty = uncertaintyAsShown(settings.uncertainty);
+        save(name, settings, at);
+        return;
+    }
+    if (m_saved.empty())
+        m_saved.resize(std::size_t(m_names.size()));
+    SavedSettings &saved = m_saved[std::size_t(at)];
+    saved = SavedSettings();
+    saved.saved = true;
+    saved.asShown = true;
+}
+
+QString DisplaySettingsDocument::uncertaintyText(float value)
+{
+    return QStringLiteral("%1").arg(double(value), 0, 'g', -1);
+}
+
+float DisplaySettingsDocument::uncertaintyOfText(const QString &text)
+{
+    return text.toFloat();
+}
+
+float DisplaySettingsDocument::uncertaintyAsShown(float value) const
+{
+    if (!m_hasShownUncertainty || std::memcmp(&m_uncertaintyRead, &value, sizeof value) != 0) {
+        m_hasShownUncertainty = true;
+        m_uncertaintyRead = value;
+        m_uncertaintyShown = uncertaintyOfText(uncertaintyText(value));
+    }
+    return m_uncertaintyShown;
+}
+
 QByteArray DisplaySettingsDocument::write(const QList<RowState> &rows) const
 {
     // The document of the QVariantMap of every row's settings with "selected" set, built member
@@ -159,8 +203,7 @@ QByteArray DisplaySettingsDocument::write(const QList<RowState> &rows) const
             if (!sameName(state.name, m_names.at(row)))
                 break;
             if (std::size_t(row) < m_saved.size() && m_saved[std::size_t(row)].saved) {
-                *(document.begin() + row) =
-                    savedMember(editorSettings(m_saved[std::size_t(row)]), member(row), state.checked);
+                *(document.begin() + row) = savedMember(savedSettings(row), member(row), state.checked);
                 continue;
             }
             const SelectedAsRead asRead = m_selectedAsRead[std::size_t(row)];
@@ -219,14 +262,20 @@ QJsonObject DisplaySettingsDocument::memberOf(const RowState &row) const
         return QJsonObject{{SelectedKey, row.checked}};
     }
     if (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved)
-        return savedMember(editorSettings(m_saved[std::size_t(at)]), member(at), row.checked);
+        return savedMember(savedSettings(at), member(at), row.checked);
     QJsonObject settings = member(at).toObject();
     settings.insert(SelectedKey, row.checked);
     return settings;
 }
 
-DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::editorSettings(const SavedSettings &saved)
+DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::savedSettings(qsizetype at) const
 {
+    const SavedSettings &saved = m_saved[std::size_t(at)];
+    if (saved.asShown) {
+        EditorSettings settings = settingsAsRead(at);
+        settings.uncertainty = uncertaintyAsShown(settings.uncertainty);
+        return settings;
+    }
     EditorSettings settings;
     settings.alias = saved.alias;
     settings.uncertainty = saved.uncertainty;

@@ -62,6 +62,15 @@ public:
     // Stores `settings` as the assay's saved settings: from then on its member in the document
     // is exactly the editor's five keys plus "selected".
     void save(const QString &name, const EditorSettings &settings, qsizetype row = -1);
+    // Saves what the editor saves once it has shown the assay's settings and nothing was typed:
+    // settingsOf(name) with the uncertainty as uncertaintyOfText(uncertaintyText()) gives it back.
+    // Settings as read are read when they are next needed, not now.
+    void saveAsShown(const QString &name, qsizetype row = -1);
+
+    // How the details editor shows an uncertainty (C-locale %g: six significant digits, trailing
+    // zeros dropped), and the value it stores for a text.
+    static QString uncertaintyText(float value);
+    static float uncertaintyOfText(const QString &text);
 
     // The document as indented JSON text: one member per row, its settings as saved or as read,
     // with "selected" set from the row's check box. Members appear in key order.
@@ -73,6 +82,7 @@ private:
     {
         SavedSettings()
             : saved(false)
+            , asShown(false)
             , count(false)
             , values(false)
             , geometric(false)
@@ -82,6 +92,8 @@ private:
         QString alias;
         float uncertainty = 0;
         bool saved : 1;
+        // Saved as saveAsShown saves the settings as read; the fields below are unset.
+        bool asShown : 1;
         bool count : 1;
         bool values : 1;
         bool geometric : 1;
@@ -99,7 +111,12 @@ private:
     QJsonObject savedMember(const EditorSettings &settings, const QJsonValue &asRead, bool checked) const;
     // The member of one row: saved, else as read, with "selected" set.
     QJsonObject memberOf(const RowState &row) const;
-    static EditorSettings editorSettings(const SavedSettings &saved);
+    // The saved settings of names().at(at), which is saved.
+    EditorSettings savedSettings(qsizetype at) const;
+    // The editor's settings of names().at(at) as read.
+    EditorSettings settingsAsRead(qsizetype at) const;
+    // An uncertainty through uncertaintyText and uncertaintyOfText.
+    float uncertaintyAsShown(float value) const;
 
     QJsonObject m_document;
     QStringList m_names;
@@ -110,4 +127,9 @@ private:
     std::vector<SavedSettings> m_saved;
     // Saved settings of names that the document does not hold (a row that a script added).
     QHash<QString, EditorSettings> m_savedElsewhere;
+    // The last uncertainty that uncertaintyAsShown converted: the assays of one document mostly
+    // share a few.
+    mutable bool m_hasShownUncertainty = false;
+    mutable float m_uncertaintyRead = 0;
+    mutable float m_uncertaintyShown = 0;
 };

@@ -110,6 +110,9 @@ public:
     void selectionChangedSlot();
     void saveDisplayData();
     void selectOnCheck(QStandardItem *item);
+    // What selectOnCheck does while Select all or Clear runs, for a box checked on the model's
+    // `sourceRow`, or on a row the search hides (-1).
+    void followCheckedBox(int sourceRow);
     // Applies a new search text to the list, quietly: no save, no other current assay.
     void searchTextChanged(const QString &text);
 
@@ -138,6 +141,8 @@ public:
     // What the editor holds for m_currentAssay: while Select all or Clear runs, the values it has
     // not shown yet, if any.
     EditorValues currentEditorValues() const;
+    // m_currentAssay, also while Select all has not set it yet.
+    const QString &currentAssay() const;
     // Puts `values` into the editor's widgets and m_currentAssay into the assay name label.
     void showInEditor(const EditorValues &values);
     // The row of m_model that the list has selected; -1 for none.
@@ -176,6 +181,9 @@ public:
     // The row of m_model that showed m_currentAssay when it became current: where the document
     // looks for it first.
     int m_currentRow;
+    // Set while the model's rows are the document's names in names() order, as setDisplayData
+    // entered them: unset by any change of the rows, and of an item's data other than its box.
+    bool m_rowsAsRead;
     AssayListModel *m_model;
     SearchFilterProxyModel *m_proxyModel;
     // Set while the search filter changes, so that the selection changes it causes neither save
@@ -190,9 +198,15 @@ public:
     {
         // The model's row that is selected; -1 for none.
         int selectedRow = -1;
-        // The values the editor is to show for m_currentAssay, when editorPending.
+        // The values the editor is to show for m_currentAssay, when editorPending: `editor`, or
+        // while editorAsDocument the settings the document gives m_currentAssay, not made yet.
         EditorValues editor;
         bool editorPending = false;
+        bool editorAsDocument = false;
+        // Set while the loop runs with the model silent: nothing but the loop runs meanwhile.
+        bool silent = false;
+        // Set while the current assay is names().at(m_currentRow) and m_currentAssay not set.
+        bool currentFromRow = false;
         // Whether the list was painted before.
         bool listUpdates = true;
         // The first and the last row whose check state changed and is not reported yet, and
@@ -237,6 +251,7 @@ TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
     , ui(new Ui_TollvaneDisplay)
     , m_currentAssay(NoAssay)
     , m_currentRow(-1)
+    , m_rowsAsRead(false)
     , m_model(new AssayListModel(q))
     , m_proxyModel(new SearchFilterProxyModel(q))
     , m_filtering(false)
@@ -285,6 +300,12 @@ void TollvaneDisplayPrivate::setUp()
     QObject::connect(m_model, &QAbstractItemModel::columnsAboutToBeMoved, q, endLoops);
     // Also the change that QStandardItemModel::setItem makes when it replaces (deletes) an item.
     QObject::connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, q, endLoops);
+    // A change of an item other than its check box may rename it.
+    QObject::connect(m_model, &QAbstractItemModel::dataChanged, q,
+                     [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                         if (roles.size() != 1 || roles.front() != Qt::CheckStateRole)
+                             m_rowsAsRead = false;
+                     });
 
     m_proxyModel->setSourceModel(m_model);
     m_proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -352,6 +373,8 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     // column in the middle of inserting the rows, which no observer of the model can follow.
     d->m_model->setColumnCount(1);
     d->m_model->invisibleRootItem()->appendRows(items);
+
+    d->m_rowsAsRead = true;
 
     if (d->m_model->rowCount() > 0)
         d->ui->listView->selectionModel()->select(d->m_proxyModel->index(0, 0), QItemSelectionModel::Select);
@@ -459,9 +482,13 @@ void TollvaneDisplayPrivate::selectOnCheck(QStandardItem *item)
         ui->listView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
         return;
     }
-    // Select all and Clear hand the selection model only the row they end on; what the command
-    // would do to the selection is followed here.
-    const int sourceRow = row.isValid() ? item->row() : -1;
+    followCheckedBox(row.isValid() ? item->row() : -1);
+}
+
+// Select all and Clear hand the selection model only the row they end on; what the command would
+// do to the selection is followed here.
+void TollvaneDisplayPrivate::followCheckedBox(int sourceRow)
+{
     if (sourceRow != m_checkAll.selectedRow)
         selectionMovedTo(sourceRow);
 }
@@ -475,12 +502,23 @@ void TollvaneDisplayPrivate::selectionMovedTo(int sourceRow)
     // go to it.
     if (sourceRow < 0)
         return;
-    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
     m_currentRow = sourceRow;
+    if (m_checkingAll && m_checkAll.silent) {
+        // Nothing but the loop runs until it ends: the editor's values are made when needed, and
+        // the assay's name, while the rows are the document's names, taken once it ends.
+        m_checkAll.currentFromRow = m_rowsAsRead && sourceRow < m_displayData.names().size();
+        if (!m_checkAll.currentFromRow)
+            m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
+        m_checkAll.editorPending = true;
+        m_checkAll.editorAsDocument = true;
+        return;
+    }
+    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
     const EditorValues values = editorValuesFor(m_displayData.settingsOf(m_currentAssay, m_currentRow));
     if (m_checkingAll) {
         m_checkAll.editor = values;
         m_checkAll.editorPending = true;
+        m_checkAll.editorAsDocument = false;
     } else {
         showInEditor(values);
     }
@@ -488,9 +526,19 @@ void TollvaneDisplayPrivate::selectionMovedTo(int sourceRow)
 
 void TollvaneDisplayPrivate::saveDisplayData()
 {
-    if (m_currentAssay.isEmpty())
+    const QString &assay = currentAssay();
+    if (assay.isEmpty())
         return;
-    m_displayData.save(m_currentAssay, settingsFor(currentEditorValues()), m_currentRow);
+    if (m_checkingAll && m_checkAll.editorPending && m_checkAll.editorAsDocument) {
+        m_displayData.saveAsShown(assay, m_currentRow);
+        return;
+    }
+    m_displayData.save(assay, settingsFor(currentEditorValues()), m_currentRow);
+}
+
+const QString &TollvaneDisplayPrivate::currentAssay() const
+{
+    return m_checkingAll && m_checkAll.currentFromRow ? m_displayData.names().at(m_currentRow) : m_currentAssay;
 }
 
 void TollvaneDisplay::selectionChangedSlot(const QItemSelection &, const QItemSelection &)
@@ -608,12 +656,20 @@ void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
         // set with the model silent, and the dialog follows each change as its slot would.
         {
             const QSignalBlocker silent(m_model);
+            m_checkAll.silent = true;
+            // (The filter shows a subset of the rows.)
+            const bool everyRowShown = m_proxyModel->rowCount() == m_model->rowCount();
             for (int row = 0; row < m_model->rowCount(); ++row) {
                 QStandardItem *item = m_model->item(row, 0);
-                // (selectOnCheck follows a box checked, and nothing else.)
-                if (item && setCheckStateQuietly(item, newState, row) && state == Qt::Checked)
-                    selectOnCheck(item);
+                // As selectOnCheck, which follows a box checked and nothing else.
+                if (item && setCheckStateQuietly(item, newState, row) && state == Qt::Checked) {
+                    const bool shown = everyRowShown || m_proxyModel->mapFromSource(item->index()).isValid();
+                    followCheckedBox(shown ? row : -1);
+                }
             }
+            m_checkAll.silent = false;
+            if (std::exchange(m_checkAll.currentFromRow, false))
+                m_currentAssay = m_displayData.names().at(m_currentRow);
         }
         if (outermost)
             endCheckingAll();
@@ -697,13 +753,14 @@ void TollvaneDisplayPrivate::endCheckingAll()
     if (selectedSourceRow() != m_checkAll.selectedRow)
         ui->listView->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
     if (m_checkAll.editorPending)
-        showInEditor(m_checkAll.editor);
+        showInEditor(currentEditorValues());
     m_checkingAll = false;
     ui->listView->setUpdatesEnabled(m_checkAll.listUpdates);
 }
 
 void TollvaneDisplayPrivate::endLoopsOverRows()
 {
+    m_rowsAsRead = false;
     endCheckingAll();
     m_filtering = false;
 }
@@ -728,7 +785,7 @@ TollvaneDisplayPrivate::editorValuesFor(const DisplaySettingsDocument::EditorSet
     if (!memo.hasValue || memo.valueBits != bits) {
         memo.hasValue = true;
         memo.valueBits = bits;
-        memo.textOfValue = QStringLiteral("%1").arg(double(settings.uncertainty), 0, 'g', -1);
+        memo.textOfValue = DisplaySettingsDocument::uncertaintyText(settings.uncertainty);
     }
     values.uncertainty = memo.textOfValue;
     values.documentUncertainty = settings.documentUncertainty;
@@ -746,7 +803,7 @@ DisplaySettingsDocument::EditorSettings TollvaneDisplayPrivate::settingsFor(cons
     if (!memo.hasText || memo.text != values.uncertainty) {
         memo.hasText = true;
         memo.text = values.uncertainty;
-        memo.valueOfText = values.uncertainty.toFloat();
+        memo.valueOfText = DisplaySettingsDocument::uncertaintyOfText(values.uncertainty);
     }
     settings.uncertainty = memo.valueOfText;
     settings.documentUncertainty = values.documentUncertainty;
@@ -771,7 +828,11 @@ TollvaneDisplayPrivate::EditorValues TollvaneDisplayPrivate::shownEditorValues()
 
 TollvaneDisplayPrivate::EditorValues TollvaneDisplayPrivate::currentEditorValues() const
 {
-    return m_checkingAll && m_checkAll.editorPending ? m_checkAll.editor : shownEditorValues();
+    if (!m_checkingAll || !m_checkAll.editorPending)
+        return shownEditorValues();
+    if (m_checkAll.editorAsDocument)
+        return editorValuesFor(m_displayData.settingsOf(currentAssay(), m_currentRow));
+    return m_checkAll.editor;
 }
 
 void TollvaneDisplayPrivate::showAssayName()

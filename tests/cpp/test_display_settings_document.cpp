@@ -696,3 +696,35 @@ TEST_F(DisplayTest, documentGivesSavedSettingsBackUntilItIsReadAgain)
     EXPECT_EQ(document.settingsOf(QStringLiteral("A")), editorSettings("as read", 0, false, false, false));
     EXPECT_EQ(document.settingsOf(QStringLiteral("Elsewhere")), editorSettings("", 0, false, false, false));
 }
+
+// saveAsShown saves what save() saves of the settings the document gives, with the uncertainty as
+// the editor shows it and reads it back: the document gives the same settings and writes the same
+// text, whether the assay was unsaved (an uncertainty to more digits than the editor shows, one
+// that no float holds, a key of the script's own), saved before, or a name the document lacks.
+TEST_F(DisplayTest, documentSavesAsShownWhatSavingTheShownSettingsSaves)
+{
+    const QByteArray text = R"({"A": {"default_uncertainty": 0.123456789, "tag": 1}, "B": {"alias": "b"},
+                                "C": {"default_uncertainty": 1e39, "selected": false}})";
+    DisplaySettingsDocument asShown;
+    DisplaySettingsDocument saved;
+    asShown.read(text);
+    saved.read(text);
+    const EditorSettings earlier = editorSettings("earlier", 0.3f, true, true, false);
+    asShown.save(QStringLiteral("B"), earlier, 1);
+    saved.save(QStringLiteral("B"), earlier, 1);
+    for (const char *name : {"A", "B", "C", "Elsewhere"}) {
+        const QString assay = QString::fromLatin1(name);
+        EditorSettings shown = saved.settingsOf(assay);
+        shown.uncertainty =
+            DisplaySettingsDocument::uncertaintyOfText(DisplaySettingsDocument::uncertaintyText(shown.uncertainty));
+        saved.save(assay, shown);
+        asShown.saveAsShown(assay);
+        EXPECT_EQ(asShown.settingsOf(assay), saved.settingsOf(assay)) << name;
+    }
+    EXPECT_FLOAT_EQ(asShown.settingsOf(QStringLiteral("A")).uncertainty, 0.123457f);
+    const QList<DisplaySettingsDocument::RowState> rows{
+        {QStringLiteral("A"), true}, {QStringLiteral("B"), false}, {QStringLiteral("C"), true}};
+    EXPECT_EQ(asShown.write(rows), saved.write(rows));
+    EXPECT_TRUE(asShown.write(rows).contains("1e+39"));
+    EXPECT_FALSE(asShown.write(rows).contains("\"tag\""));
+}

@@ -255,6 +255,12 @@ void rename(QStandardItemModel &source, int row, const char *name)
     source.item(row)->setText(QString::fromLatin1(name));
 }
 
+// One change of the check boxes of the rows first to last, as a model reports many at once.
+void changeBoxes(QStandardItemModel &source, int first, int last)
+{
+    Q_EMIT source.dataChanged(source.index(first, 0), source.index(last, 0), {Qt::CheckStateRole});
+}
+
 } // namespace
 
 TEST_P(SearchFilterProxyCase, reportsTheChangeAndShowsTheRowsThatMatch)
@@ -319,15 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
         ProxyCase{"changeOfManyRowsTheLastHidden",
-                  [](QStandardItemModel &s, SearchFilterProxyModel &) {
-                      Q_EMIT s.dataChanged(s.index(1, 0), s.index(4, 0), {Qt::CheckStateRole});
-                  },
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { changeBoxes(s, 1, 4); },
                   {QStringLiteral("changed 1-3")},
                   {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
         ProxyCase{"changeOfEveryRow",
-                  [](QStandardItemModel &s, SearchFilterProxyModel &) {
-                      Q_EMIT s.dataChanged(s.index(0, 0), s.index(4, 0), {Qt::CheckStateRole});
-                  },
+                  [](QStandardItemModel &s, SearchFilterProxyModel &) { changeBoxes(s, 0, 4); },
                   {QStringLiteral("changed 0-3")},
                   {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("delta")}},
         ProxyCase{"sourceReset",

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -460,6 +461,58 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckAllHeardCase{"clearHeardOnDataChanged", "clearButton", Listener::DataChanged},
                       CheckAllHeardCase{"clearHeardFromMidway", "clearButton", Listener::ConnectsOneMidway}),
     CaseName());
+
+// Rows that a script changed before Select all, heard by nobody: the dialog follows the model's
+// rows and names, not the document's, and ends as setting each box in turn does.
+struct ChangedRowsCase : NamedCase<ChangedRowsCase>
+{
+    std::function<void(QStandardItemModel &)> change;
+};
+
+using DisplaySelectAllOverChangedRows = DisplayTestOver<ChangedRowsCase>;
+
+TEST_P(DisplaySelectAllOverChangedRows, endsAsSettingEachBoxInTurn)
+{
+    const ChangedRowsCase &c = GetParam();
+    const auto prepareRows = [&c](TollvaneDisplay &d) {
+        d.setDisplayData(FiveAssays);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        typeInto(displayName(d), QStringLiteral("unsaved"));
+        c.change(*model(d));
+    };
+    TollvaneDisplay expected;
+    prepareRows(expected);
+    for (int row = 0; row < model(expected)->rowCount(); ++row)
+        model(expected)->item(row)->setData(int(Qt::Checked), Qt::CheckStateRole);
+    TollvaneDisplay dialog;
+    prepareRows(dialog);
+    click(dialog, "selectButton");
+    EXPECT_EQ(checkedAssays(dialog), checkedAssays(expected));
+    EXPECT_EQ(selectedAssays(dialog), selectedAssays(expected));
+    EXPECT_EQ(shownAssay(dialog), shownAssay(expected));
+    EXPECT_EQ(editorState(dialog), editorState(expected));
+    EXPECT_EQ(dialog.displayData(), expected.displayData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySelectAllOverChangedRows,
+                         ::testing::Values(
+                             ChangedRowsCase{
+                                 "renamed",
+                                 [](QStandardItemModel &m) {
+                                     m.item(2)->setData(QStringLiteral("Renamed"), Qt::UserRole);
+                                 },
+                             },
+                             ChangedRowsCase{"sorted", [](QStandardItemModel &m) { m.sort(0, Qt::DescendingOrder); }},
+                             ChangedRowsCase{"rowInserted",
+                                             [](QStandardItemModel &m) {
+                                                 auto *item = new QStandardItem(QStringLiteral("Added"));
+                                                 item->setData(QStringLiteral("Added"), Qt::UserRole);
+                                                 item->setCheckable(true);
+                                                 m.insertRow(1, item);
+                                             }},
+                             ChangedRowsCase{"rowRemoved", [](QStandardItemModel &m) { m.removeRow(1); }}),
+                         CaseName());
 
 // A script's slot on the list model's itemChanged runs inside Select all and Clear, once for each
 // box they change, and may refill or clear the dialog, or start Select all or Clear itself. The
@@ -995,9 +1048,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Select all saves each assay it makes current as checking the boxes one by one does, values that
 // the editor shows otherwise than the document has them included: an alias longer than a line
 // edit takes by default, an uncertainty that the field shows with six significant digits, and
-// uncertainties that no float holds, which are kept as the document has them.
-TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
+// uncertainties that no float holds, which are kept as the document has them. Heard by a model
+// tester, the boxes are set one by one; heard by nobody, with the model silent.
+class DisplaySelectAllSaves : public DisplayTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(DisplaySelectAllSaves, whatCheckingTheBoxesOneByOneSaves)
+{
+    const bool heard = GetParam();
     const QByteArray document = "{\"A\": {}, \"B\": {\"selected\": false, \"alias\": \"" + QByteArray(40000, 'x') +
                                 "\", \"default_uncertainty\": 0.123456789, \"factor\": true},"
                                 " \"C\": {\"selected\": false, \"include_values\": true},"
@@ -1009,7 +1068,7 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
         setChecked(oneByOne, QString::fromLatin1(assay), true);
 
     TollvaneDisplay selectAll;
-    const ModelTesters testers(selectAll);
+    const std::unique_ptr<ModelTesters> testers(heard ? new ModelTesters(selectAll) : nullptr);
     selectAll.setDisplayData(document);
     child<QPushButton>(selectAll, "selectButton")->click();
 
@@ -1024,6 +1083,11 @@ TEST_F(DisplayTest, selectAllSavesWhatCheckingTheBoxesOneByOneSaves)
     EXPECT_EQ(writtenValue(written, QStringLiteral("E"), QStringLiteral("default_uncertainty")),
               QStringLiteral("1e-50"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Listeners, DisplaySelectAllSaves, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "heardByATester" : "heardByNobody");
+                         });
 
 // Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
 // locale: the field shows what is stored, and what is stored is what the field shows. The point is
