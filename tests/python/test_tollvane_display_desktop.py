@@ -5,6 +5,7 @@ import os
 import pathlib
 import struct
 import subprocess
+import time
 
 import pytest
 
@@ -187,8 +188,17 @@ def test_search_that_shows_the_current_row_again_gives_the_person_their_place_ba
     # Into the list, End selects the last assay (which saves Assay 000, shown until then) and
     # scrolls to it; back in the search field, "1" hides it and BackSpace shows it again.
     xdisplay.key("Tab", "End", "shift+Tab")
-    xdisplay.screenshot(window, tmp_path / "placed.png")
-    placed = below_the_search_field(tmp_path / "placed.png")
+    # The list as the person sees it once the dialog has repainted after the focus moved (a slow
+    # build, or a loaded machine, takes a while): the same three times in a row.
+    placed, same = None, 0
+    for _ in range(50):
+        xdisplay.screenshot(window, tmp_path / "placed.png")
+        shown = below_the_search_field(tmp_path / "placed.png")
+        same = same + 1 if shown == placed else 0
+        placed = shown
+        if same == 2:
+            break
+        time.sleep(0.1)
     xdisplay.type("1")
     xdisplay.key("BackSpace")
     # The list as it was: the same rows in view, Assay 299 selected at their foot (the dialog
