@@ -92,7 +92,8 @@ private:
         QString alias;
         float uncertainty = 0;
         bool saved : 1;
-        // Saved as saveAsShown saves the settings as read; the fields below are unset.
+        // Saved by saveAsShown from the settings as read, which are read again when needed: the
+        // other fields are unset.
         bool asShown : 1;
         bool count : 1;
         bool values : 1;

@@ -657,7 +657,7 @@ void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
         {
             const QSignalBlocker silent(m_model);
             m_checkAll.silent = true;
-            // (The filter shows a subset of the rows.)
+            // The filter's rows are some of the model's: as many of them are all of them.
             const bool everyRowShown = m_proxyModel->rowCount() == m_model->rowCount();
             for (int row = 0; row < m_model->rowCount(); ++row) {
                 QStandardItem *item = m_model->item(row, 0);
@@ -703,9 +703,7 @@ bool TollvaneDisplayPrivate::setCheckStateQuietly(QStandardItem *item, const QVa
     const QVariant before = item->data(Qt::CheckStateRole);
     if (before.isValid() && before.metaType() == state.metaType() && before == state)
         return false;
-    if (m_model->signalsBlocked()) {
-        item->setData(state, Qt::CheckStateRole);
-    } else {
+    {
         const QSignalBlocker quiet(m_model);
         item->setData(state, Qt::CheckStateRole);
     }
@@ -776,9 +774,8 @@ TollvaneDisplayPrivate::editorValuesFor(const DisplaySettingsDocument::EditorSet
 {
     EditorValues values;
     values.alias = settings.alias;
-    // C-locale %g: six significant digits, trailing zeros dropped. A value that no float holds
-    // shows as the float's text (inf, 0) and is written back as the document has it, unless
-    // edited.
+    // As DisplaySettingsDocument::uncertaintyText shows it. A value that no float holds shows as
+    // the float's text (inf, 0) and is written back as the document has it, unless edited.
     quint32 bits;
     std::memcpy(&bits, &settings.uncertainty, sizeof bits);
     UncertaintyMemo &memo = m_uncertaintyMemo;
