@@ -27,16 +27,6 @@ bool isWholeUtf16(QStringView text)
     return true;
 }
 
-template <typename Name> Name nameAt(const QAbstractItemModel &source, int row)
-{
-    QString text = source.index(row, 0).data(Qt::DisplayRole).toString();
-    const bool ascii = isAscii(text);
-    // An ASCII name is kept in lower case, as keyMatches takes it.
-    if (ascii)
-        text = std::move(text).toLower();
-    return {std::move(text), ascii, true};
-}
-
 // Stops `receiver` hearing of the changes of `source`'s items (and keeps its notice of the
 // source's destruction).
 void disconnectItemSignals(QAbstractItemModel *source, QObject *receiver)
@@ -212,8 +202,11 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
     const int first = topLeft.row();
     const int last = bottomRight.row();
     if (m_namesValid && topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole))) {
-        for (int row = first; row <= last && std::size_t(row) < m_names.size(); ++row)
-            m_names[std::size_t(row)] = nameAt<Name>(*m_source, row);
+        for (int row = first; row <= last && std::size_t(row) < m_names.size(); ++row) {
+            m_unusedNameText += m_names[std::size_t(row)].size;
+            m_names[std::size_t(row)] = readName(row);
+        }
+        packNameTextIfSparse();
     }
     const bool refilter = dynamicSortFilter() && mayChangeFilter(topLeft.column(), bottomRight.column(), roles);
     if (refilter && sortColumn() >= 0) {
@@ -287,7 +280,7 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
     std::vector<Name> names;
     names.reserve(std::size_t(last - first + 1));
     for (int row = first; row <= last; ++row)
-        names.push_back(nameAt<Name>(*m_source, row));
+        names.push_back(readName(row));
     m_names.insert(m_names.begin() + first, names.begin(), names.end());
 }
 
@@ -299,13 +292,54 @@ void SearchFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int fi
         forgetNames();
         return;
     }
+    for (auto name = m_names.begin() + first; name != m_names.begin() + last + 1; ++name)
+        m_unusedNameText += name->size;
     m_names.erase(m_names.begin() + first, m_names.begin() + last + 1);
+    packNameTextIfSparse();
 }
 
 void SearchFilterProxyModel::forgetNames()
 {
     m_namesValid = false;
     m_names.clear();
+    m_nameText.clear();
+    m_unusedNameText = 0;
+}
+
+// Column 0's display text of a source row, appended to m_nameText.
+SearchFilterProxyModel::Name SearchFilterProxyModel::readName(int row) const
+{
+    QString text = m_source->index(row, 0).data(Qt::DisplayRole).toString();
+    const bool ascii = isAscii(text);
+    // An ASCII name is kept in lower case, as keyMatches takes it.
+    if (ascii)
+        text = std::move(text).toLower();
+    const Name name{m_nameText.size(), text.size(), ascii};
+    m_nameText += text;
+    return name;
+}
+
+QStringView SearchFilterProxyModel::textOf(const Name &name) const
+{
+    return QStringView(m_nameText).sliced(name.start, name.size);
+}
+
+// Once most of m_nameText is the text of names renamed or removed since, the names still held
+// are written out again, in row order.
+void SearchFilterProxyModel::packNameTextIfSparse()
+{
+    constexpr qsizetype smallestPacked = 4096;
+    if (m_unusedNameText < smallestPacked || m_unusedNameText * 2 < m_nameText.size())
+        return;
+    QString packed;
+    packed.reserve(m_nameText.size() - m_unusedNameText);
+    for (Name &name : m_names) {
+        const QStringView text = textOf(name);
+        name.start = packed.size();
+        packed += text;
+    }
+    m_nameText = std::move(packed);
+    m_unusedNameText = 0;
 }
 
 bool SearchFilterProxyModel::namesReady() const
@@ -318,7 +352,7 @@ bool SearchFilterProxyModel::namesReady() const
     const int rows = source->rowCount();
     m_names.reserve(std::size_t(rows));
     for (int row = 0; row < rows; ++row)
-        m_names.push_back(nameAt<Name>(*source, row));
+        m_names.push_back(readName(row));
     m_namesValid = true;
     return true;
 }
@@ -379,7 +413,7 @@ bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &so
         Name &name = m_names[std::size_t(source_row)];
         if (m_narrowing && !name.mayMatch)
             return false;
-        name.mayMatch = keyMatches(name.text, name.ascii);
+        name.mayMatch = keyMatches(textOf(name), name.ascii);
         return name.mayMatch;
     }
     const QAbstractItemModel *source = m_source.data();
@@ -394,9 +428,9 @@ bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &so
 // both in lower case, a plain search, without an expression's overhead or a caseless search's
 // folding of every character. Any other pair goes to the expression itself, so that every odd
 // character is matched as the stock filter matches it. An ASCII `key` comes in lower case.
-bool SearchFilterProxyModel::keyMatches(const QString &key, bool asciiKey) const
+bool SearchFilterProxyModel::keyMatches(QStringView key, bool asciiKey) const
 {
     if (m_asciiText && asciiKey)
         return key.contains(m_lowerText);
-    return key.contains(m_expression);
+    return QString::fromRawData(key.data(), key.size()).contains(m_expression);
 }

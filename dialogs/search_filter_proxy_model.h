@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <QStringView>
 
 #include <utility>
 #include <vector>
@@ -50,7 +51,7 @@ private:
     void forgetNames();
     // Reads the names anew if they are not; false for a source without columns.
     bool namesReady() const;
-    bool keyMatches(const QString &key, bool asciiKey) const;
+    bool keyMatches(QStringView key, bool asciiKey) const;
     // Whether a change of these columns and roles can change what the filters accept.
     bool mayChangeFilter(int firstColumn, int lastColumn, const QList<int> &roles) const;
     // Whether one of the source rows first to last is shown and no longer accepted, or the reverse.
@@ -76,16 +77,24 @@ private:
     QList<QMetaObject::Connection> m_sourceConnections;
     // Column 0's display text of every top-level source row, read once instead of through data()
     // on every search: kept in step with the rows inserted, removed and renamed, and read anew
-    // after any other change of the source (while m_namesValid is unset).
+    // after any other change of the source (while m_namesValid is unset). The texts lie one after
+    // another in m_nameText, where a search reads them in turn.
     struct Name
     {
-        // In lower case when it is ASCII.
-        QString text;
+        qsizetype start;
+        qsizetype size;
+        // The text is in lower case when it is ASCII.
         bool ascii;
         // Unset when the name was found not to contain a text that the search text contains.
         bool mayMatch = true;
     };
+    Name readName(int row) const;
+    QStringView textOf(const Name &name) const;
+    void packNameTextIfSparse();
     mutable std::vector<Name> m_names;
+    mutable QString m_nameText;
+    // The characters of m_nameText that are no name's since a name was renamed or removed.
+    qsizetype m_unusedNameText = 0;
     mutable bool m_namesValid = false;
     // Set while a search text that contains the one before is applied: only the names that may
     // match are tested.

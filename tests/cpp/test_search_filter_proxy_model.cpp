@@ -725,6 +725,34 @@ TEST(SearchFilterProxyModel, sourceEditsKeepTheRowsAndPersistentIndexesOfTheStoc
     EXPECT_GT(listedAtEnd, 0);
 }
 
+// Thousands of names replaced and removed, ASCII and not, between searches: each search reads
+// every row's name as it is now, as the stock proxy does.
+TEST(SearchFilterProxyModel, namesReplacedAndRemovedByTheThousandAreSearchedAsByTheStockProxy)
+{
+    QObject owner;
+    QStringList names;
+    for (int row = 0; row < 1200; ++row)
+        names.append(QStringLiteral("name %1").arg(row));
+    QStandardItemModel *source = modelOf(names, &owner);
+    SideBySide<SearchFilterProxyModel> proxies(source);
+    const QString texts[] = {QStringLiteral("e 1"), QStringLiteral("\u00e9mile 3"), QStringLiteral("name 12"),
+                             QStringLiteral("ROUND 3"), QString()};
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        for (int row = round % 2; row < source->rowCount(); row += 2) {
+            const QString word = row % 3 == 0 ? QStringLiteral("\u00c9mile") : QStringLiteral("name");
+            source->item(row)->setText(QStringLiteral("%1 %2 round %3").arg(word).arg(row).arg(round));
+        }
+        if (round % 3 == 2)
+            source->removeRows(source->rowCount() / 4, source->rowCount() / 2);
+        for (const QString &text : texts) {
+            proxies.search(text);
+            ASSERT_EQ(rowsOf(proxies.ours), rowsOf(proxies.stock)) << "searching " << text.toStdString();
+        }
+    }
+    EXPECT_GT(source->rowCount(), 100);
+}
+
 namespace {
 
 // The display dialog's list on the stock path: a QListView with the dialog's list settings over
