@@ -574,38 +574,22 @@ bool topLevelRowShows(QTreeWidget *tree, const QTreeWidgetItem *item)
 void TollvaneSelectionPrivate::setGroupState(QTreeWidgetItem *group, Qt::CheckState state)
 {
     QTreeWidget *tree = ui->treeWidget;
-    QTreeWidgetItem *firstRow = tree->topLevelItem(0);
-    // (A hidden first row would leave the tree's first row to another group: see below.)
-    if (group->parent() || tree->uniformRowHeights() || firstRow->isHidden() ||
-        group->data(0, Qt::CheckStateRole).toInt() == state) {
+    auto *view = dynamic_cast<SelectionTree *>(tree);
+    if (!view || group->parent() || group->data(0, Qt::CheckStateRole).toInt() == state) {
         setOwnCheckState(group, state);
         return;
     }
-    // The view repaints a changed row by locating it, and with rows of their own heights it
-    // measures every row between the top of the view and the row: after a jump to the end of a
-    // big group, all of the group's rows to repaint its own, far above the view. Under uniform
-    // heights the view locates the row at once (at a place that is right only when the rows
-    // above it are one line high), so the row is repainted where it really is, when it shows.
-    QScrollBar *scrollBar = tree->verticalScrollBar();
-    const int scrolled = scrollBar->value();
-    tree->setUniformRowHeights(true);
+    // The view repaints a changed row by locating it among its rows, walking from the row it
+    // located last: after a jump to the end of a big group, past all of the group's rows to
+    // repaint its own, far above the view. The view leaves the group's change to the dialog,
+    // which repaints the group's row when it shows (a row's height is the same in every state).
+    view->quietRow = group;
     const unsigned removals = m_removals;
     setOwnCheckState(group, state);
-    tree->setUniformRowHeights(false);
+    view->quietRow = nullptr;
     // A slot that removed rows may have deleted the group; the removal repaints what it moved.
     if (m_removals != removals)
         return;
-    // The tree's first row sets the height the view takes for every row under uniform heights;
-    // when that height changed, the view has just fitted its scroll range to rows of that
-    // height (pulling the view up from the end of a range that was longer) and repainted the
-    // whole tree: the range is fitted again to the rows as they are, and the view put back.
-    if (group == firstRow) {
-        // Only a value that the shorter range cut back is put back, not one a slot set.
-        const bool cutBack = scrollBar->value() < scrolled && scrollBar->value() == scrollBar->maximum();
-        QMetaObject::invokeMethod(tree, "updateGeometries");
-        if (cutBack && scrolled <= scrollBar->maximum())
-            scrollBar->setValue(scrolled);
-    }
     if (tree->isVisible() && topLevelRowShows(tree, group))
         tree->viewport()->update(tree->visualItemRect(group));
 }
