@@ -35,9 +35,12 @@ FLOOR_GOALS = {
     "SelectionClickLibraryAfterJump": 3.0,
 }
 # Each action of ours from 100,000 to 1,000,000 items (the other arguments alike): ten times the
-# work should take at most about ten times as long.
+# work should take at most about ten times as long. Where the least work itself grows more than
+# that on the machine (ten times the data no longer fits its caches), ours may grow as much as its
+# floor does, by the same margin: what ours adds must grow no faster than the items.
 GROWTH = ("100000", "1000000")
 GROWTH_GOAL = 11.0
+GROWTH_MARGIN = GROWTH_GOAL / 10
 # Memory of a dialog against the bare widgets holding the same items; the resident set at
 # 1,000,000 items, where every byte per item counts a megabyte, is held closer.
 MEMORY_GOAL = 1.5
@@ -95,7 +98,8 @@ def print_table(table, twin, goals, failed, sizes=None):
 
 def print_growth(table, failed):
     small, large = GROWTH
-    print(f"{'action':<30} {'args':>12} {small + ' ms':>10} {large + ' ms':>10} {'growth':>6} {'goal':>5}")
+    print(f"{'action':<30} {'args':>12} {small + ' ms':>10} {large + ' ms':>10} {'growth':>6} {'floor':>6}"
+          f" {'goal':>5}")
     for action, args, twin in sorted(table):
         first, _, rest = args.partition("/")
         if twin or first != small:
@@ -104,11 +108,15 @@ def print_growth(table, failed):
         if (action, grown, "") not in table:
             continue
         growth = table[(action, grown, "")] / table[(action, args, "")]
-        mark = "" if growth <= GROWTH_GOAL else "  over"
+        floors = table.get((action, args, "_Floor")), table.get((action, grown, "_Floor"))
+        floor_growth = floors[1] / floors[0] if None not in floors else None
+        goal = max(GROWTH_GOAL, GROWTH_MARGIN * (floor_growth or 0))
+        mark = "" if growth <= goal else "  over"
         if mark:
             failed.append(f"{action}/{grown} growth")
+        floor_text = f"{floor_growth:>6.2f}" if floor_growth else f"{'':>6}"
         print(f"{action:<30} {grown:>12} {table[(action, args, '')]:>10.3f} {table[(action, grown, '')]:>10.3f}"
-              f" {growth:>6.2f} {GROWTH_GOAL:>5}{mark}")
+              f" {growth:>6.2f} {floor_text} {goal:>5.1f}{mark}")
 
 
 def main(path):
