@@ -306,16 +306,20 @@ void SearchFilterProxyModel::forgetNames()
     m_unusedNameText = 0;
 }
 
-// Column 0's display text of a source row, appended to m_nameText.
+// Column 0's display text of a source row, appended to m_nameText: an ASCII name in lower case,
+// as keyMatches takes it.
 SearchFilterProxyModel::Name SearchFilterProxyModel::readName(int row) const
 {
-    QString text = m_source->index(row, 0).data(Qt::DisplayRole).toString();
-    const bool ascii = isAscii(text);
-    // An ASCII name is kept in lower case, as keyMatches takes it.
-    if (ascii)
-        text = std::move(text).toLower();
-    const Name name{m_nameText.size(), text.size(), ascii};
+    const QString text = m_source->index(row, 0).data(Qt::DisplayRole).toString();
+    const Name name{m_nameText.size(), text.size(), isAscii(text)};
     m_nameText += text;
+    if (name.ascii) {
+        QChar *const end = m_nameText.data() + m_nameText.size();
+        for (QChar *c = end - name.size; c != end; ++c) {
+            if (*c >= u'A' && *c <= u'Z')
+                *c = QChar(c->unicode() + (u'a' - u'A'));
+        }
+    }
     return name;
 }
 
