@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -24,7 +25,9 @@
 // round after round, so that a change in the machine's load falls on all of them alike, and every repetition goes into
 // FILE as Google Benchmark's JSON would hold it. Memory benchmarks run once each, in a process of their own, so that no
 // earlier benchmark's freed pages hide what they add to the resident set. An action with a first argument of 1,000,000
-// or more runs fewer rounds (--large_rounds).
+// or more runs fewer rounds (--large_rounds). After its rounds an action runs whole rounds more (up to --extra_rounds)
+// until two rounds in a row have left the fastest repetition of each of its benchmarks within 5% of what it was: on a
+// loaded machine the fastest of a few repetitions may still carry the load, and the verdict would move with it.
 
 namespace {
 
@@ -51,6 +54,8 @@ struct Options
     // Rounds of each action with a first argument below 1,000,000, and of those from 1,000,000 up.
     int rounds = 5;
     int largeRounds = 3;
+    // Rounds at most that an action runs after its own, while its fastest repetitions still drop.
+    int extraRounds = 3;
 };
 
 // Takes this runner's own flags out of argv, before Google Benchmark reads the rest; --min_seconds=S
@@ -72,6 +77,8 @@ Options takeOptions(int &argc, char **argv)
             options.rounds = arg.section(QLatin1Char('='), 1).toInt();
         else if (arg.startsWith(QLatin1String("--large_rounds=")))
             options.largeRounds = arg.section(QLatin1Char('='), 1).toInt();
+        else if (arg.startsWith(QLatin1String("--extra_rounds=")))
+            options.extraRounds = arg.section(QLatin1Char('='), 1).toInt();
         else
             argv[kept++] = argv[i];
     }
@@ -111,7 +118,20 @@ public:
             for (const auto &[name, counter] : run.counters)
                 entry.insert(QString::fromStdString(name), counter.value);
             m_entries.append(entry);
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto fastest = m_fastest.find(run.run_name.str());
+            if (fastest == m_fastest.end())
+                m_fastest.emplace(run.run_name.str(), seconds);
+            else
+                fastest->second = std::min(fastest->second, seconds);
         }
+    }
+
+    // The fastest repetition of the benchmark `name` so far, in seconds; 0 before its first.
+    double fastest(const QString &name) const
+    {
+        const auto found = m_fastest.find(name.toStdString());
+        return found == m_fastest.end() ? 0 : found->second;
     }
 
     void add(const QJsonObject &entry) { m_entries.append(entry); }
@@ -120,6 +140,7 @@ public:
 private:
     bool m_contextShown = false;
     QJsonArray m_entries;
+    std::map<std::string, double> m_fastest;
 };
 
 // This program's output for `arguments`, run as a process of its own in its plain mode.
@@ -167,14 +188,30 @@ int runAlternated(const Options &options)
         const int rounds = std::max_element(members.begin(), members.end(), [](const auto &a, const auto &b) {
                                return a.second < b.second;
                            })->second;
+        const auto fastestOfEach = [&] {
+            std::vector<double> times;
+            for (const auto &member : members)
+                times.push_back(reporter.fastest(member.first));
+            return times;
+        };
         // One repetition of each member whose rounds are not done, each round starting with the
-        // next member, so that none always runs first after a setup.
-        for (int round = 0; round < rounds; ++round)
+        // next member, so that none always runs first after a setup; in the extra rounds, of
+        // every member.
+        int unchangedRounds = 0;
+        for (int round = 0; round < rounds || (unchangedRounds < 2 && round < rounds + options.extraRounds);
+             ++round) {
+            const std::vector<double> before = fastestOfEach();
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const auto &[name, memberRounds] = members[(std::size_t(round) + i) % members.size()];
-                if (round < memberRounds)
+                if (round < memberRounds || round >= rounds)
                     benchmark::RunSpecifiedBenchmarks(&reporter, exactly(name).toStdString());
             }
+            const std::vector<double> after = fastestOfEach();
+            bool dropped = false;
+            for (std::size_t i = 0; i < members.size(); ++i)
+                dropped = dropped || before[i] == 0 || after[i] < 0.95 * before[i];
+            unchangedRounds = dropped ? 0 : unchangedRounds + 1;
+        }
     }
     for (const QString &name : std::as_const(memory)) {
         const QJsonObject result =
