@@ -198,8 +198,10 @@ int runAlternated(const Options &options)
         // next member, so that none always runs first after a setup; in the extra rounds, of
         // every member.
         int unchangedRounds = 0;
-        for (int round = 0; round < rounds || (unchangedRounds < 2 && round < rounds + options.extraRounds);
-             ++round) {
+        const auto more = [&](int round) {
+            return round < rounds || (unchangedRounds < 2 && round < rounds + options.extraRounds);
+        };
+        for (int round = 0; more(round); ++round) {
             const std::vector<double> before = fastestOfEach();
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const auto &[name, memberRounds] = members[(std::size_t(round) + i) % members.size()];
