@@ -14,8 +14,9 @@
 
 namespace {
 
-// Library items carry this under Qt::UserRole; group items carry nothing there.
-const QLatin1String LibraryMarker("Library");
+// Library items carry this under Qt::UserRole (each the same shared string, not a copy of its
+// own); group items carry nothing there.
+const QString LibraryMarker = QStringLiteral("Library");
 
 bool isLibrary(const QTreeWidgetItem *item, int column)
 {
@@ -301,7 +302,7 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
         for (const QVariant &library : libraries) {
             auto *item = new CountedItem(group, library.toString(), LibraryItemType);
             item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, Qt::UserRole, QString(LibraryMarker));
+            item->setData(0, Qt::UserRole, LibraryMarker);
             item->countedLibrary = true;
         }
         group->setCheckState(0, Qt::Unchecked);
