@@ -194,6 +194,10 @@ except RuntimeError as error:
 
 def run_script(command, prelude, script, env):
     code = prelude + COMMON + textwrap.dedent(script)
+    # Started as a person starts it, with Ctrl-C at its default: a test run started in the
+    # background of a non-interactive shell ignores SIGINT, and Python keeps a SIGINT it finds
+    # ignored so (the Ctrl-C case would wait for the dialog forever).
+    command = ["env", "--default-signal=INT", *command]
     result = subprocess.run([*command, "-c", code], capture_output=True, text=True, timeout=120, env=env)
     assert result.returncode == 0, result.stderr
     assert "Traceback" not in result.stderr, result.stderr
