@@ -119,10 +119,8 @@ public:
                 entry.insert(QString::fromStdString(name), counter.value);
             m_entries.append(entry);
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto fastest = m_fastest.find(run.run_name.str());
-            if (fastest == m_fastest.end())
-                m_fastest.emplace(run.run_name.str(), seconds);
-            else
+            const auto [fastest, first] = m_fastest.try_emplace(run.run_name.str(), seconds);
+            if (!first)
                 fastest->second = std::min(fastest->second, seconds);
         }
     }

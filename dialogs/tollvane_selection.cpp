@@ -4,7 +4,6 @@
 #include "dialogs/tollvane_selection_ui.h"
 
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
 #include <optional>
