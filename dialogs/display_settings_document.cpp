@@ -193,26 +193,12 @@ QByteArray DisplaySettingsDocument::write(const QList<RowState> &rows) const
     // The document of the QVariantMap of every row's settings with "selected" set, built member
     // by member: a member the reader gave as an object comes back from toVariant and fromVariant
     // as that same object, so only what changes is converted. Where the rows are the members in
-    // their order, as read() listed them, the document is rewritten in place, and only a member
-    // whose "selected" is not already the row's bool, or that was saved, is written.
+    // their order, as read() listed them, the document is rewritten in place.
     if (m_inMemberOrder && rows.size() == m_names.size()) {
         QJsonObject document = m_document;
         qsizetype row = 0;
-        for (; row < rows.size(); ++row) {
-            const RowState &state = rows.at(row);
-            if (!sameName(state.name, m_names.at(row)))
-                break;
-            if (std::size_t(row) < m_saved.size() && m_saved[std::size_t(row)].saved) {
-                *(document.begin() + row) = savedMember(savedSettings(row), member(row), state.checked);
-                continue;
-            }
-            const SelectedAsRead asRead = m_selectedAsRead[std::size_t(row)];
-            if (asRead == (state.checked ? SelectedAsRead::True : SelectedAsRead::False))
-                continue;
-            QJsonObject settings = member(row).toObject();
-            settings.insert(SelectedKey, state.checked);
-            *(document.begin() + row) = settings;
-        }
+        for (; row < rows.size() && sameName(rows.at(row).name, m_names.at(row)); ++row)
+            rewriteInPlace(document, row, rows.at(row).checked);
         if (row == rows.size())
             return QJsonDocument(document).toJson(QJsonDocument::Indented);
     }
@@ -221,6 +207,37 @@ QByteArray DisplaySettingsDocument::write(const QList<RowState> &rows) const
     for (const RowState &state : rows)
         document.insert(state.name, memberOf(state));
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+QByteArray DisplaySettingsDocument::writeInNameOrder(const std::vector<bool> &checked) const
+{
+    Q_ASSERT(checked.size() == std::size_t(m_names.size()));
+    if (!m_inMemberOrder) {
+        QList<RowState> rows;
+        rows.reserve(m_names.size());
+        for (qsizetype row = 0; row < m_names.size(); ++row)
+            rows.append({m_names.at(row), checked[std::size_t(row)]});
+        return write(rows);
+    }
+    QJsonObject document = m_document;
+    for (qsizetype row = 0; row < m_names.size(); ++row)
+        rewriteInPlace(document, row, checked[std::size_t(row)]);
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+void DisplaySettingsDocument::rewriteInPlace(QJsonObject &document, qsizetype row, bool checked) const
+{
+    // Only a member whose "selected" is not already the row's bool, or that was saved, is
+    // written: the copy of the document as read stays shared until then.
+    if (std::size_t(row) < m_saved.size() && m_saved[std::size_t(row)].saved) {
+        *(document.begin() + row) = savedMember(savedSettings(row), member(row), checked);
+        return;
+    }
+    if (m_selectedAsRead[std::size_t(row)] == (checked ? SelectedAsRead::True : SelectedAsRead::False))
+        return;
+    QJsonObject settings = member(row).toObject();
+    settings.insert(SelectedKey, checked);
+    *(document.begin() + row) = settings;
 }
 
 qsizetype DisplaySettingsDocument::indexOf(const QString &name, qsizetype row) const

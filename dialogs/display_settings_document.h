@@ -75,6 +75,8 @@ public:
     // The document as indented JSON text: one member per row, its settings as saved or as read,
     // with "selected" set from the row's check box. Members appear in key order.
     QByteArray write(const QList<RowState> &rows) const;
+    // The same for rows that are names() in their order, names().at(row) with the box checked[row].
+    QByteArray writeInNameOrder(const std::vector<bool> &checked) const;
 
 private:
     // A saved assay's settings, compactly: one per assay in names() order once anything is saved.
@@ -110,6 +112,9 @@ private:
     // The member that a saved assay is written as, "selected" included.
     // `asRead` is the assay's member as read, which holds an uncertainty that no float holds.
     QJsonObject savedMember(const EditorSettings &settings, const QJsonValue &asRead, bool checked) const;
+    // Sets the member of names().at(row) in `document`, a copy of the document as read in
+    // names() order, as the row with the box `checked` has it.
+    void rewriteInPlace(QJsonObject &document, qsizetype row, bool checked) const;
     // The member of one row: saved, else as read, with "selected" set.
     QJsonObject memberOf(const RowState &row) const;
     // The saved settings of names().at(at), which is saved.

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -382,6 +383,19 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
 
 QByteArray TollvaneDisplay::displayData() const
 {
+    if (d->m_rowsAsRead) {
+        // The rows are the document's names in their order: only their boxes are read.
+        std::vector<bool> checked;
+        checked.reserve(std::size_t(d->m_model->rowCount()));
+        for (int row = 0; row < d->m_model->rowCount(); ++row) {
+            const QStandardItem *item = d->m_model->item(row, 0);
+            if (!item)
+                break;
+            checked.push_back(item->checkState() == Qt::Checked);
+        }
+        if (checked.size() == std::size_t(d->m_displayData.names().size()))
+            return d->m_displayData.writeInNameOrder(checked);
+    }
     QList<DisplaySettingsDocument::RowState> rows;
     rows.reserve(d->m_model->rowCount());
     for (int row = 0; row < d->m_model->rowCount(); ++row) {

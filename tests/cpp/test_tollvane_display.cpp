@@ -495,24 +495,65 @@ TEST_P(DisplaySelectAllOverChangedRows, endsAsSettingEachBoxInTurn)
     EXPECT_EQ(dialog.displayData(), expected.displayData());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplaySelectAllOverChangedRows,
-                         ::testing::Values(
-                             ChangedRowsCase{
-                                 "renamed",
-                                 [](QStandardItemModel &m) {
-                                     m.item(2)->setData(QStringLiteral("Renamed"), Qt::UserRole);
-                                 },
-                             },
-                             ChangedRowsCase{"sorted", [](QStandardItemModel &m) { m.sort(0, Qt::DescendingOrder); }},
-                             ChangedRowsCase{"rowInserted",
-                                             [](QStandardItemModel &m) {
-                                                 auto *item = new QStandardItem(QStringLiteral("Added"));
-                                                 item->setData(QStringLiteral("Added"), Qt::UserRole);
-                                                 item->setCheckable(true);
-                                                 m.insertRow(1, item);
-                                             }},
-                             ChangedRowsCase{"rowRemoved", [](QStandardItemModel &m) { m.removeRow(1); }}),
-                         CaseName());
+// The changes of a script to the rows that no box follows: a renamed assay, the rows in another
+// order, a row added, one removed, an item replaced.
+const auto ChangedRows = ::testing::Values(
+    ChangedRowsCase{
+        "renamed",
+        [](QStandardItemModel &m) { m.item(2)->setData(QStringLiteral("Renamed"), Qt::UserRole); },
+    },
+    ChangedRowsCase{"sorted", [](QStandardItemModel &m) { m.sort(0, Qt::DescendingOrder); }},
+    ChangedRowsCase{"rowInserted",
+                    [](QStandardItemModel &m) {
+                        auto *item = new QStandardItem(QStringLiteral("Added"));
+                        item->setData(QStringLiteral("Added"), Qt::UserRole);
+                        item->setCheckable(true);
+                        m.insertRow(1, item);
+                    }},
+    ChangedRowsCase{"rowRemoved", [](QStandardItemModel &m) { m.removeRow(1); }},
+    ChangedRowsCase{"itemReplaced", [](QStandardItemModel &m) {
+                        auto *item = new QStandardItem(QStringLiteral("Replacement"));
+                        item->setData(QStringLiteral("Replacement"), Qt::UserRole);
+                        item->setCheckState(Qt::Unchecked);
+                        m.setItem(3, item);
+                    }});
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySelectAllOverChangedRows, ChangedRows, CaseName());
+
+// The document written after such a change has one member per row as the model holds it, each
+// with its box, and the members of the rows left as they were, as written before the change.
+using DisplayDataOverChangedRows = DisplayTestOver<ChangedRowsCase>;
+
+TEST_P(DisplayDataOverChangedRows, holdsTheRowsAsTheModelHoldsThem)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    const QJsonObject before = QJsonDocument::fromJson(dialog.displayData()).object();
+    GetParam().change(*model(dialog));
+    // Boxes cleared, which moves no selection (a checked box selects its row, and saves the one
+    // the selection leaves).
+    model(dialog)->item(0)->setCheckState(Qt::Unchecked);
+    model(dialog)->item(model(dialog)->rowCount() - 1)->setCheckState(Qt::Unchecked);
+    const QJsonObject written = QJsonDocument::fromJson(dialog.displayData()).object();
+    QStringList names;
+    for (int row = 0; row < model(dialog)->rowCount(); ++row) {
+        const QStandardItem *item = model(dialog)->item(row);
+        const QString name = item->data(Qt::UserRole).toString();
+        names.append(name);
+        QJsonObject member = written.value(name).toObject();
+        EXPECT_EQ(member.take(QStringLiteral("selected")), QJsonValue(item->checkState() == Qt::Checked))
+            << name.toStdString();
+        if (before.contains(name)) {
+            QJsonObject expected = before.value(name).toObject();
+            expected.remove(QStringLiteral("selected"));
+            EXPECT_EQ(member, expected) << name.toStdString();
+        }
+    }
+    names.sort();
+    EXPECT_EQ(written.keys(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayDataOverChangedRows, ChangedRows, CaseName());
 
 // A script's slot on the list model's itemChanged runs inside Select all and Clear, once for each
 // box they change, and may refill or clear the dialog, or start Select all or Clear itself. The
