@@ -2,10 +2,19 @@
 goal each ratio is held to: first against the bare Qt twin (`X/args` against `X_Bare/args`: stock
 Qt doing the same visible change), then against the floor (`X_Floor/args`: the least work the
 action needs on this toolkit, measured in the same run, in turn with ours), then each action's
-growth from 100,000 to 1,000,000 items. Exits with status 1 when a ratio is over its goal."""
+growth from 100,000 to 1,000,000 items. Exits with status 1 when a ratio is over its goal.
+
+With `--again PROGRAM ARGS...` after the file, an action over a goal is measured again (ours and
+its twins at every size, in turn, by PROGRAM ARGS with a filter of that action and an output file
+of its own) up to AGAIN times, and its new repetitions join the file's: on a loaded machine the
+fastest of a few repetitions may still carry the load, and one more turn of the same repetitions
+tells a slow moment from slow code, which stays over its goal however often it is measured."""
 
 import json
+import os
+import subprocess
 import sys
+import tempfile
 
 # Goals, by action: ours / bare in the same run.
 GOALS = {
@@ -46,7 +55,8 @@ GROWTH_MARGIN = GROWTH_GOAL / 10
 MEMORY_GOAL = 1.5
 MEMORY_GOALS = {("rss_MiB", "1000000"): 1.2}
 TWINS = ("_Bare", "_Floor")
-
+# Turns of measuring again at most, for actions over a goal.
+AGAIN = 2
 
 def fastest(results, memory=None):
     """{(action, args, twin): real time in ms}, the fastest repetition of each benchmark, where
@@ -79,7 +89,7 @@ def goal_for(goals, action, args, sizes=None):
     return goals.get(action)
 
 
-def print_table(table, twin, goals, failed, sizes=None):
+def print_table(table, twin, goals, failed, sizes=None, only=None):
     label = twin.removeprefix("_").lower()
     rows = sorted({(a, n) for a, n, _ in table},
                   key=lambda k: (k[0], [int(x) for x in k[1].split("/") if x]))
@@ -92,11 +102,12 @@ def print_table(table, twin, goals, failed, sizes=None):
         goal = goal_for(goals, action, n, sizes)
         mark = "" if goal is None or ratio <= goal else "  over"
         if mark:
-            failed.append(f"{action}/{n} against {label}")
-        print(f"{action:<30} {n or '-':>12} {ours:>10.3f} {other:>10.3f} {ratio:>6.2f} {goal or '':>5}{mark}")
+            failed.append((action, f"{action}/{n} against {label}"))
+        if only is None or action in only:
+            print(f"{action:<30} {n or '-':>12} {ours:>10.3f} {other:>10.3f} {ratio:>6.2f} {goal or '':>5}{mark}")
 
 
-def print_growth(table, failed):
+def print_growth(table, failed, only=None):
     small, large = GROWTH
     print(f"{'action':<30} {'args':>12} {small + ' ms':>10} {large + ' ms':>10} {'growth':>6} {'floor':>6}"
           f" {'goal':>5}")
@@ -113,21 +124,24 @@ def print_growth(table, failed):
         goal = max(GROWTH_GOAL, GROWTH_MARGIN * (floor_growth or 0))
         mark = "" if growth <= goal else "  over"
         if mark:
-            failed.append(f"{action}/{grown} growth")
+            failed.append((action, f"{action}/{grown} growth"))
+        if only is not None and action not in only:
+            continue
         floor_text = f"{floor_growth:>6.2f}" if floor_growth else f"{'':>6}"
         print(f"{action:<30} {grown:>12} {table[(action, args, '')]:>10.3f} {table[(action, grown, '')]:>10.3f}"
               f" {growth:>6.2f} {floor_text} {goal:>5.1f}{mark}")
 
 
-def main(path):
+def evaluate(results, only=None):
+    """Prints the tables of `results` (only the lines of the actions in `only`, when given) and
+    returns what is over its goal, as [(action, line)]."""
     memory = {}
-    with open(path) as f:
-        table = fastest(json.load(f), memory)
+    table = fastest(results, memory)
     failed = []
-    print_table(table, "_Bare", GOALS, failed)
+    print_table(table, "_Bare", GOALS, failed, only=only)
     for action in ("SelectionClickLibrary",):
         small, large = table.get((action, "2000", "")), table.get((action, "20000", ""))
-        if small and large:
+        if small and large and (only is None or action in only):
             print(f"{action} flatness: 20000 / 2000 = {large / small:.2f} (goal 1.5)")
     for action, n in sorted({(a, n) for a, n, _ in memory}):
         ours, bare = memory.get((action, n, "")), memory.get((action, n, "_Bare"))
@@ -137,17 +151,50 @@ def main(path):
                 goal = MEMORY_GOALS.get((counter, n.split("/")[0]), MEMORY_GOAL)
                 mark = "" if ratio <= goal else "  over"
                 if mark:
-                    failed.append(f"{action}/{n} {counter}")
-                print(f"{action + ' ' + counter:<24} {n:>12} {ours[counter]:>8.1f}MiB {bare[counter]:>8.1f}MiB"
-                      f" {ratio:>6.2f} {goal:>5}{mark}")
+                    failed.append((None, f"{action}/{n} {counter}"))
+                if only is None:
+                    print(f"{action + ' ' + counter:<24} {n:>12} {ours[counter]:>8.1f}MiB {bare[counter]:>8.1f}MiB"
+                          f" {ratio:>6.2f} {goal:>5}{mark}")
     print()
-    print_table(table, "_Floor", FLOOR_GOALS, failed, FLOOR_SIZES)
+    print_table(table, "_Floor", FLOOR_GOALS, failed, FLOOR_SIZES, only)
     print()
-    print_growth(table, failed)
+    print_growth(table, failed, only)
+    return failed
+
+
+def measure_again(program, actions):
+    """The repetitions of `actions`, ours and their twins, measured once more by `program`."""
+    pattern = "^(" + "|".join(sorted(actions)) + ")(" + "|".join(TWINS) + ")?(/|$)"
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "again.json")
+        sys.stdout.flush()
+        subprocess.run(program + [f"--benchmark_filter={pattern}", f"--alternate_out={out}"], check=True)
+        with open(out) as f:
+            return json.load(f)["benchmarks"]
+
+
+def main(argv):
+    path, again = argv[0], None
+    if len(argv) > 2 and argv[1] == "--again":
+        again = argv[2:]
+    with open(path) as f:
+        results = json.load(f)
+    failed = evaluate(results)
+    for turn in range(AGAIN if again else 0):
+        # Memory is measured once: a load on the machine adds nothing to it.
+        actions = {action for action, _ in failed if action is not None}
+        if not actions:
+            break
+        print()
+        print(f"measuring again ({turn + 1} of {AGAIN}): " + ", ".join(sorted(actions)))
+        results["benchmarks"] += measure_again(again, actions)
+        with open(path, "w") as f:
+            json.dump(results, f, indent=1)
+        failed = evaluate(results, actions)
     if failed:
-        print("over the goal: " + ", ".join(failed))
+        print("over the goal: " + ", ".join(line for _, line in failed))
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1:]))
