@@ -7,9 +7,8 @@ import json
 import sys
 import textwrap
 
-import pytest
-
 import bench_ratios
+import pytest
 
 
 def repetition(name, ms):
