@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -263,14 +264,27 @@ std::pair<int, int> SearchFilterProxyModel::shownRowsOf(int first, int last) con
     return {firstShown, lastShown};
 }
 
+void SearchFilterProxyModel::setNextRowTexts(const QStringList &texts)
+{
+    m_nextRowTexts = texts;
+}
+
+bool SearchFilterProxyModel::areRowTexts(const QStringList &texts, int first) const
+{
+    const auto textOfRow = [this](int row) { return m_source->index(row, 0).data(Qt::DisplayRole).toString(); };
+    return !texts.isEmpty() && first + texts.size() <= m_source->rowCount() && textOfRow(first) == texts.first() &&
+           textOfRow(first + int(texts.size()) - 1) == texts.last();
+}
+
 void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
 {
+    const QStringList texts = std::exchange(m_nextRowTexts, {});
     if (parent.isValid())
         return;
     // Rows entering a list whose names are not held (a model filled after a reset): every name is
     // read now, as the rows arrive, rather than on the first search, which would wait for it.
     if (!m_namesValid) {
-        namesReady();
+        namesReady(first == 0 && texts.size() == last + 1 ? texts : QStringList());
         return;
     }
     if (first < 0 || std::size_t(first) > m_names.size()) {
@@ -279,8 +293,13 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
     }
     std::vector<Name> names;
     names.reserve(std::size_t(last - first + 1));
-    for (int row = first; row <= last; ++row)
-        names.push_back(readName(row));
+    if (texts.size() == last - first + 1 && areRowTexts(texts, first)) {
+        for (const QString &text : texts)
+            names.push_back(appendName(text));
+    } else {
+        for (int row = first; row <= last; ++row)
+            names.push_back(readName(row));
+    }
     m_names.insert(m_names.begin() + first, names.begin(), names.end());
 }
 
@@ -310,7 +329,11 @@ void SearchFilterProxyModel::forgetNames()
 // as keyMatches takes it.
 SearchFilterProxyModel::Name SearchFilterProxyModel::readName(int row) const
 {
-    const QString text = m_source->index(row, 0).data(Qt::DisplayRole).toString();
+    return appendName(m_source->index(row, 0).data(Qt::DisplayRole).toString());
+}
+
+SearchFilterProxyModel::Name SearchFilterProxyModel::appendName(const QString &text) const
+{
     const Name name{m_nameText.size(), text.size(), isAscii(text)};
     m_nameText += text;
     if (name.ascii) {
@@ -346,7 +369,7 @@ void SearchFilterProxyModel::packNameTextIfSparse()
     m_unusedNameText = 0;
 }
 
-bool SearchFilterProxyModel::namesReady() const
+bool SearchFilterProxyModel::namesReady(const QStringList &texts) const
 {
     if (m_namesValid)
         return true;
@@ -355,8 +378,17 @@ bool SearchFilterProxyModel::namesReady() const
         return false;
     const int rows = source->rowCount();
     m_names.reserve(std::size_t(rows));
-    for (int row = 0; row < rows; ++row)
-        m_names.push_back(readName(row));
+    if (texts.size() == rows && areRowTexts(texts, 0)) {
+        qsizetype size = 0;
+        for (const QString &text : texts)
+            size += text.size();
+        m_nameText.reserve(m_nameText.size() + size);
+        for (const QString &text : texts)
+            m_names.push_back(appendName(text));
+    } else {
+        for (int row = 0; row < rows; ++row)
+            m_names.push_back(readName(row));
+    }
     m_namesValid = true;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <utility>
@@ -31,6 +32,11 @@ public:
     // indexes (selection, current row) of the rows that stay.
     void setSearchText(const QString &text);
 
+    // The display texts of the top-level source rows that the source's next insertion brings, in
+    // their order, from a caller that made those rows' items of these very strings: the search
+    // takes their names from here instead of reading each row.
+    void setNextRowTexts(const QStringList &texts);
+
     void setSourceModel(QAbstractItemModel *source) override;
     // What the source's dataChanged does to this model: for a change that the source reports to
     // this model directly instead (while nothing else listens to its dataChanged).
@@ -49,8 +55,12 @@ private:
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
     void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
     void forgetNames();
-    // Reads the names anew if they are not; false for a source without columns.
-    bool namesReady() const;
+    // Reads the names anew if they are not; false for a source without columns. `texts`, when
+    // they are every row's, are the rows' texts.
+    bool namesReady(const QStringList &texts = {}) const;
+    // Whether `texts` are the texts of the source rows from `first` on, as far as their first and
+    // last tell.
+    bool areRowTexts(const QStringList &texts, int first) const;
     bool keyMatches(QStringView key, bool asciiKey) const;
     // Whether a change of these columns and roles can change what the filters accept.
     bool mayChangeFilter(int firstColumn, int lastColumn, const QList<int> &roles) const;
@@ -89,6 +99,7 @@ private:
         bool mayMatch = true;
     };
     Name readName(int row) const;
+    Name appendName(const QString &text) const;
     QStringView textOf(const Name &name) const;
     void packNameTextIfSparse();
     mutable std::vector<Name> m_names;
@@ -96,6 +107,7 @@ private:
     // The characters of m_nameText that are no name's since a name was renamed or removed.
     qsizetype m_unusedNameText = 0;
     mutable bool m_namesValid = false;
+    QStringList m_nextRowTexts;
     // Set while a search text that contains the one before is applied: only the names that may
     // match are tested.
     bool m_narrowing = false;

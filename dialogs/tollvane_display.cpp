@@ -373,6 +373,7 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     // clear() leaves no column, and appending rows to a model without columns would insert the
     // column in the middle of inserting the rows, which no observer of the model can follow.
     d->m_model->setColumnCount(1);
+    d->m_proxyModel->setNextRowTexts(names);
     d->m_model->invisibleRootItem()->appendRows(items);
 
     d->m_rowsAsRead = true;

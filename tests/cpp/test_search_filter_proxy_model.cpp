@@ -753,6 +753,56 @@ TEST(SearchFilterProxyModel, namesReplacedAndRemovedByTheThousandAreSearchedAsBy
     EXPECT_GT(source->rowCount(), 100);
 }
 
+// Rows whose texts the caller hands over before inserting them are searched by those texts, and
+// by their own where the texts handed over are not theirs: into an emptied list and into a filled
+// one, with ASCII and other names.
+TEST(SearchFilterProxyModel, rowsInsertedWithTheirTextsAreSearchedAsByTheStockProxy)
+{
+    struct Case
+    {
+        const char *name;
+        bool emptied;
+        // The texts handed over for the names inserted.
+        std::function<QStringList(const QStringList &)> handedOver;
+    };
+    const auto reversed = [](const QStringList &names) {
+        QStringList texts(names.crbegin(), names.crend());
+        return texts;
+    };
+    const Case cases[] = {
+        {"emptiedWithTheirTexts", true, [](const QStringList &names) { return names; }},
+        {"filledWithTheirTexts", false, [](const QStringList &names) { return names; }},
+        {"emptiedWithOtherTexts", true, reversed},
+        {"filledWithOtherTexts", false, reversed},
+        {"emptiedWithFewerTexts", true, [](const QStringList &names) { return names.mid(1); }},
+        {"filledWithFewerTexts", false, [](const QStringList &names) { return names.mid(1); }},
+    };
+    const QStringList inserted = {QStringLiteral("Gamma 1"), QStringLiteral("\u00c9mile 2"), QStringLiteral("delta 3"),
+                                  QStringLiteral("GAMMA 4")};
+    const QString texts[] = {QStringLiteral("gamma"), QStringLiteral("\u00e9mile"), QStringLiteral("a 1"),
+                             QStringLiteral("4"), QString()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject owner;
+        QStandardItemModel *source = modelOf({QStringLiteral("alpha"), QStringLiteral("beta")}, &owner);
+        SideBySide<SearchFilterProxyModel> proxies(source);
+        proxies.search(QStringLiteral("a"));
+        if (c.emptied) {
+            source->clear();
+            source->setColumnCount(1);
+        }
+        QList<QStandardItem *> items;
+        for (const QString &name : inserted)
+            items.append(new QStandardItem(name));
+        proxies.ours.setNextRowTexts(c.handedOver(inserted));
+        source->invisibleRootItem()->insertRows(c.emptied ? 0 : 1, items);
+        for (const QString &text : texts) {
+            proxies.search(text);
+            EXPECT_EQ(rowsOf(proxies.ours), rowsOf(proxies.stock)) << "searching " << text.toStdString();
+        }
+    }
+}
+
 namespace {
 
 // The display dialog's list on the stock path: a QListView with the dialog's list settings over
