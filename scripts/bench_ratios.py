@@ -58,6 +58,7 @@ TWINS = ("_Bare", "_Floor")
 # Turns of measuring again at most, for actions over a goal.
 AGAIN = 2
 
+
 def fastest(results, memory=None):
     """{(action, args, twin): real time in ms}, the fastest repetition of each benchmark, where
     twin is "" for ours, else "_Bare" or "_Floor". On a shared machine a slow moment only ever
