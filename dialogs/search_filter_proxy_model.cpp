@@ -264,27 +264,40 @@ std::pair<int, int> SearchFilterProxyModel::shownRowsOf(int first, int last) con
     return {firstShown, lastShown};
 }
 
-void SearchFilterProxyModel::setNextRowTexts(const QStringList &texts)
+void SearchFilterProxyModel::RowTexts::reserve(qsizetype rows)
 {
-    m_nextRowTexts = texts;
+    m_names.reserve(std::size_t(rows));
 }
 
-bool SearchFilterProxyModel::areRowTexts(const QStringList &texts, int first) const
+void SearchFilterProxyModel::RowTexts::append(const QString &text)
+{
+    if (m_names.empty())
+        m_first = text;
+    m_last = text;
+    m_names.push_back(SearchFilterProxyModel::appendName(m_text, text));
+}
+
+void SearchFilterProxyModel::setNextRowTexts(RowTexts texts)
+{
+    m_nextRowTexts = std::move(texts);
+}
+
+bool SearchFilterProxyModel::areRowTexts(const RowTexts &texts, int first) const
 {
     const auto textOfRow = [this](int row) { return m_source->index(row, 0).data(Qt::DisplayRole).toString(); };
-    return !texts.isEmpty() && first + texts.size() <= m_source->rowCount() && textOfRow(first) == texts.first() &&
-           textOfRow(first + int(texts.size()) - 1) == texts.last();
+    return texts.size() > 0 && first + texts.size() <= m_source->rowCount() && textOfRow(first) == texts.m_first &&
+           textOfRow(first + int(texts.size()) - 1) == texts.m_last;
 }
 
 void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
 {
-    const QStringList texts = std::exchange(m_nextRowTexts, {});
+    RowTexts texts = std::exchange(m_nextRowTexts, {});
     if (parent.isValid())
         return;
     // Rows entering a list whose names are not held (a model filled after a reset): every name is
     // read now, as the rows arrive, rather than on the first search, which would wait for it.
     if (!m_namesValid) {
-        namesReady(first == 0 && texts.size() == last + 1 ? texts : QStringList());
+        namesReady(first == 0 && texts.size() == last + 1 ? &texts : nullptr);
         return;
     }
     if (first < 0 || std::size_t(first) > m_names.size()) {
@@ -292,11 +305,10 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
         return;
     }
     std::vector<Name> names;
-    names.reserve(std::size_t(last - first + 1));
     if (texts.size() == last - first + 1 && areRowTexts(texts, first)) {
-        for (const QString &text : texts)
-            names.push_back(appendName(text));
+        names = takeNames(texts);
     } else {
+        names.reserve(std::size_t(last - first + 1));
         for (int row = first; row <= last; ++row)
             names.push_back(readName(row));
     }
@@ -334,16 +346,34 @@ SearchFilterProxyModel::Name SearchFilterProxyModel::readName(int row) const
 
 SearchFilterProxyModel::Name SearchFilterProxyModel::appendName(const QString &text) const
 {
-    const Name name{m_nameText.size(), text.size(), isAscii(text)};
-    m_nameText += text;
+    return appendName(m_nameText, text);
+}
+
+SearchFilterProxyModel::Name SearchFilterProxyModel::appendName(QString &nameText, const QString &text)
+{
+    const Name name{nameText.size(), text.size(), isAscii(text)};
+    nameText += text;
     if (name.ascii) {
-        QChar *const end = m_nameText.data() + m_nameText.size();
+        QChar *const end = nameText.data() + nameText.size();
         for (QChar *c = end - name.size; c != end; ++c) {
             if (*c >= u'A' && *c <= u'Z')
                 *c = QChar(c->unicode() + (u'a' - u'A'));
         }
     }
     return name;
+}
+
+std::vector<SearchFilterProxyModel::Name> SearchFilterProxyModel::takeNames(RowTexts &texts) const
+{
+    if (m_nameText.isEmpty()) {
+        m_nameText = std::move(texts.m_text);
+        return std::move(texts.m_names);
+    }
+    const qsizetype offset = m_nameText.size();
+    m_nameText += texts.m_text;
+    for (Name &name : texts.m_names)
+        name.start += offset;
+    return std::move(texts.m_names);
 }
 
 QStringView SearchFilterProxyModel::textOf(const Name &name) const
@@ -369,7 +399,7 @@ void SearchFilterProxyModel::packNameTextIfSparse()
     m_unusedNameText = 0;
 }
 
-bool SearchFilterProxyModel::namesReady(const QStringList &texts) const
+bool SearchFilterProxyModel::namesReady(RowTexts *texts) const
 {
     if (m_namesValid)
         return true;
@@ -377,15 +407,10 @@ bool SearchFilterProxyModel::namesReady(const QStringList &texts) const
     if (!source || source->columnCount() <= 0)
         return false;
     const int rows = source->rowCount();
-    m_names.reserve(std::size_t(rows));
-    if (texts.size() == rows && areRowTexts(texts, 0)) {
-        qsizetype size = 0;
-        for (const QString &text : texts)
-            size += text.size();
-        m_nameText.reserve(m_nameText.size() + size);
-        for (const QString &text : texts)
-            m_names.push_back(appendName(text));
+    if (texts && texts->size() == rows && areRowTexts(*texts, 0)) {
+        m_names = takeNames(*texts);
     } else {
+        m_names.reserve(std::size_t(rows));
         for (int row = 0; row < rows; ++row)
             m_names.push_back(readName(row));
     }

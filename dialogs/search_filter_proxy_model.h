@@ -24,6 +24,17 @@ class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QSortFilterProxyMo
 {
     Q_OBJECT
 
+    // Where a row's name lies in the text of the names.
+    struct Name
+    {
+        qsizetype start;
+        qsizetype size;
+        // The text is in lower case when it is ASCII.
+        bool ascii;
+        // Unset when the name was found not to contain a text that the search text contains.
+        bool mayMatch = true;
+    };
+
 public:
     explicit SearchFilterProxyModel(QObject *parent = nullptr);
 
@@ -33,9 +44,24 @@ public:
     void setSearchText(const QString &text);
 
     // The display texts of the top-level source rows that the source's next insertion brings, in
-    // their order, from a caller that made those rows' items of these very strings: the search
-    // takes their names from here instead of reading each row.
-    void setNextRowTexts(const QStringList &texts);
+    // their order, gathered by a caller as it makes those rows' items of these very strings, while
+    // it reads each of them anyway: the search takes their names from here instead of reading each
+    // row back.
+    class RowTexts
+    {
+    public:
+        void reserve(qsizetype rows);
+        void append(const QString &text);
+        qsizetype size() const { return qsizetype(m_names.size()); }
+
+    private:
+        friend class SearchFilterProxyModel;
+        std::vector<Name> m_names;
+        QString m_text;
+        QString m_first;
+        QString m_last;
+    };
+    void setNextRowTexts(RowTexts texts);
 
     void setSourceModel(QAbstractItemModel *source) override;
     // What the source's dataChanged does to this model: for a change that the source reports to
@@ -57,10 +83,10 @@ private:
     void forgetNames();
     // Reads the names anew if they are not; false for a source without columns. `texts`, when
     // they are every row's, are the rows' texts.
-    bool namesReady(const QStringList &texts = {}) const;
+    bool namesReady(RowTexts *texts = nullptr) const;
     // Whether `texts` are the texts of the source rows from `first` on, as far as their first and
     // last tell.
-    bool areRowTexts(const QStringList &texts, int first) const;
+    bool areRowTexts(const RowTexts &texts, int first) const;
     bool keyMatches(QStringView key, bool asciiKey) const;
     // Whether a change of these columns and roles can change what the filters accept.
     bool mayChangeFilter(int firstColumn, int lastColumn, const QList<int> &roles) const;
@@ -87,19 +113,13 @@ private:
     QList<QMetaObject::Connection> m_sourceConnections;
     // Column 0's display text of every top-level source row, read once instead of through data()
     // on every search: kept in step with the rows inserted, removed and renamed, and read anew
-    // after any other change of the source (while m_namesValid is unset). The texts lie one after
-    // another in m_nameText, where a search reads them in turn.
-    struct Name
-    {
-        qsizetype start;
-        qsizetype size;
-        // The text is in lower case when it is ASCII.
-        bool ascii;
-        // Unset when the name was found not to contain a text that the search text contains.
-        bool mayMatch = true;
-    };
+    // after any other change of the source (while m_namesValid is unset). The texts (struct Name)
+    // lie one after another in m_nameText, where a search reads them in turn.
     Name readName(int row) const;
     Name appendName(const QString &text) const;
+    static Name appendName(QString &nameText, const QString &text);
+    // The names of `texts`, their text moved or appended to m_nameText.
+    std::vector<Name> takeNames(RowTexts &texts) const;
     QStringView textOf(const Name &name) const;
     void packNameTextIfSparse();
     mutable std::vector<Name> m_names;
@@ -107,7 +127,7 @@ private:
     // The characters of m_nameText that are no name's since a name was renamed or removed.
     qsizetype m_unusedNameText = 0;
     mutable bool m_namesValid = false;
-    QStringList m_nextRowTexts;
+    RowTexts m_nextRowTexts;
     // Set while a search text that contains the one before is applied: only the names that may
     // match are tested.
     bool m_narrowing = false;

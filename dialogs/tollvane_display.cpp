@@ -358,10 +358,13 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
     d->m_displayData.read(display_data);
 
     // The items are complete before they enter the model, so filling it fires no itemChanged;
-    // they enter in one insertion rather than one per assay.
+    // they enter in one insertion rather than one per assay. The search is handed each name as
+    // its item is made of it.
     const QStringList &names = d->m_displayData.names();
     QList<QStandardItem *> items;
     items.reserve(names.size());
+    SearchFilterProxyModel::RowTexts texts;
+    texts.reserve(names.size());
     for (qsizetype row = 0; row < names.size(); ++row) {
         const QString &name = names.at(row);
         auto *item = new QStandardItem(name);
@@ -369,11 +372,12 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(d->m_displayData.isSelected(row) ? Qt::Checked : Qt::Unchecked);
         items.append(item);
+        texts.append(name);
     }
     // clear() leaves no column, and appending rows to a model without columns would insert the
     // column in the middle of inserting the rows, which no observer of the model can follow.
     d->m_model->setColumnCount(1);
-    d->m_proxyModel->setNextRowTexts(names);
+    d->m_proxyModel->setNextRowTexts(std::move(texts));
     d->m_model->invisibleRootItem()->appendRows(items);
 
     d->m_rowsAsRead = true;

@@ -794,7 +794,10 @@ TEST(SearchFilterProxyModel, rowsInsertedWithTheirTextsAreSearchedAsByTheStockPr
         QList<QStandardItem *> items;
         for (const QString &name : inserted)
             items.append(new QStandardItem(name));
-        proxies.ours.setNextRowTexts(c.handedOver(inserted));
+        SearchFilterProxyModel::RowTexts handedOver;
+        for (const QString &text : c.handedOver(inserted))
+            handedOver.append(text);
+        proxies.ours.setNextRowTexts(std::move(handedOver));
         source->invisibleRootItem()->insertRows(c.emptied ? 0 : 1, items);
         for (const QString &text : texts) {
             proxies.search(text);
