@@ -107,8 +107,10 @@ inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &docum
     QList<QStandardItem *> items;
     items.reserve(document.size());
     for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
-        auto *item = new QStandardItem(it.key());
-        item->setData(it.key(), Qt::UserRole);
+        // One string of the name, which both roles share.
+        const QString name = it.key();
+        auto *item = new QStandardItem(name);
+        item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(it.value().toObject().value(SelectedKey).toBool(true) ? Qt::Checked : Qt::Unchecked);
         items.append(item);
