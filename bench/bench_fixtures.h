@@ -106,9 +106,11 @@ inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &docum
 {
     QList<QStandardItem *> items;
     items.reserve(document.size());
-    for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
-        // One string of the name, which both roles share.
-        const QString name = it.key();
+    // One string of each name, which both roles share, all made before the items.
+    const QStringList names = document.keys();
+    qsizetype row = 0;
+    for (auto it = document.constBegin(); it != document.constEnd(); ++it, ++row) {
+        const QString &name = names.at(row);
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
