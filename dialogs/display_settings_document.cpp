@@ -28,6 +28,11 @@ bool sameName(const QString &a, const QString &b)
 
 void DisplaySettingsDocument::read(const QByteArray &text)
 {
+    // The document and the names read before go first, so that the new ones (and the list's items
+    // made of them next) take the place they leave, rather than lying among the holes that the
+    // old ones, freed afterwards, would leave among them.
+    m_names = QStringList();
+    m_document = QJsonObject();
     m_document = QJsonDocument::fromJson(text).object();
     std::vector<SavedSettings>().swap(m_saved);
     m_savedElsewhere.clear();
