@@ -341,12 +341,7 @@ void SearchFilterProxyModel::forgetNames()
 // as keyMatches takes it.
 SearchFilterProxyModel::Name SearchFilterProxyModel::readName(int row) const
 {
-    return appendName(m_source->index(row, 0).data(Qt::DisplayRole).toString());
-}
-
-SearchFilterProxyModel::Name SearchFilterProxyModel::appendName(const QString &text) const
-{
-    return appendName(m_nameText, text);
+    return appendName(m_nameText, m_source->index(row, 0).data(Qt::DisplayRole).toString());
 }
 
 SearchFilterProxyModel::Name SearchFilterProxyModel::appendName(QString &nameText, const QString &text)

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <utility>
@@ -116,7 +115,7 @@ private:
     // after any other change of the source (while m_namesValid is unset). The texts (struct Name)
     // lie one after another in m_nameText, where a search reads them in turn.
     Name readName(int row) const;
-    Name appendName(const QString &text) const;
+    // `text` appended to `nameText` as a search reads it (an ASCII text in lower case).
     static Name appendName(QString &nameText, const QString &text);
     // The names of `texts`, their text moved or appended to m_nameText.
     std::vector<Name> takeNames(RowTexts &texts) const;
