@@ -145,7 +145,9 @@ void DisplaySettingsDocument::save(const QString &name, const EditorSettings &se
     }
     if (m_saved.empty())
         m_saved.resize(std::size_t(m_names.size()));
+    // Whatever was saved before goes whole, also a save of the settings as shown.
     SavedSettings &saved = m_saved[std::size_t(at)];
+    saved = SavedSettings();
     saved.alias = settings.alias;
     saved.uncertainty = settings.uncertainty;
     saved.saved = true;

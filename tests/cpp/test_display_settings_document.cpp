@@ -728,3 +728,18 @@ TEST_F(DisplayTest, documentSavesAsShownWhatSavingTheShownSettingsSaves)
     EXPECT_TRUE(asShown.write(rows).contains("1e+39"));
     EXPECT_FALSE(asShown.write(rows).contains("\"tag\""));
 }
+
+// A save after a save as shown stores what it is given: the later save wins, in what the document
+// gives and in what it writes.
+TEST_F(DisplayTest, saveAfterASaveAsShownReplacesIt)
+{
+    DisplaySettingsDocument document;
+    document.read(R"({"A": {"alias": "a0"}, "B": {"alias": "b0"}})");
+    document.saveAsShown(QStringLiteral("B"), 1);
+    const EditorSettings typed = editorSettings("typed", 0.5f, true, false, true);
+    document.save(QStringLiteral("B"), typed, 1);
+    EXPECT_EQ(document.settingsOf(QStringLiteral("B")), typed);
+    const QByteArray written = document.write({{QStringLiteral("A"), true}, {QStringLiteral("B"), true}});
+    EXPECT_TRUE(written.contains("\"alias\": \"typed\"")) << written.constData();
+    EXPECT_FALSE(written.contains("b0")) << written.constData();
+}

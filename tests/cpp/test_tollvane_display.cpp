@@ -296,6 +296,24 @@ TEST_F(DisplayTest, selectAllWithEverythingCheckedChangesNeitherSelectionNorEdit
 )"));
 }
 
+// Select all checks each assay it changes in turn, and each becomes current; an assay it passed
+// over keeps what the person types into it once they select it, also after a Clear.
+TEST_F(DisplayTest, editAfterClearThenSelectAllIsStoredWhenAnotherAssayIsSelected)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A": {"alias": "a0"}, "B": {"alias": "b0"}, "C": {}})");
+    dialog.show();
+    child<QPushButton>(dialog, "clearButton")->click();
+    child<QPushButton>(dialog, "selectButton")->click();
+    selectRow(dialog, QStringLiteral("B"));
+    typeInto(displayName(dialog), QStringLiteral("NEW"));
+    selectRow(dialog, QStringLiteral("C"));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("B"), QStringLiteral("alias")),
+              QStringLiteral("\"NEW\""));
+    EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("A"), QStringLiteral("alias")),
+              QStringLiteral("\"a0\""));
+}
+
 TEST_F(DisplayTest, clearUnchecksHiddenAssaysTooAndLeavesSelectionCurrentAndEditor)
 {
     TollvaneDisplay dialog;
@@ -1008,6 +1026,28 @@ TEST_F(DisplayTest, runReturnsTrueAfterOkWithTheEditorSaved)
     EXPECT_TRUE(dialog.run());
     EXPECT_EQ(writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")),
               QStringLiteral("\"from run\""));
+}
+
+// A caller's slot on accepted or finished reads the document the person confirmed: OK stores the
+// editor before the dialog reports that it was accepted.
+TEST_F(DisplayTest, okStoresTheEditorBeforeAcceptedAndFinishedAreEmitted)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(FiveAssays);
+    dialog.show();
+    typeInto(displayName(dialog), QStringLiteral("typed before OK"));
+    QStringList heard;
+    const auto aliasNow = [&](const char *signal) {
+        heard.append(QString::fromLatin1(signal) + QLatin1Char('=') +
+                     writtenValue(dialog.displayData(), QStringLiteral("Alpha"), QStringLiteral("alias")));
+    };
+    QObject::connect(&dialog, &QDialog::accepted, &dialog, [&] { aliasNow("accepted"); });
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&] { aliasNow("finished"); });
+    button(dialog, QDialogButtonBox::Ok)->click();
+    // (Qt emits the two in one order or the other, by its version.)
+    heard.sort();
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("accepted=\"typed before OK\""),
+                                  QStringLiteral("finished=\"typed before OK\"")}));
 }
 
 TEST_F(DisplayTest, runReturnsFalseAfterEscapeAndKeepsOnlyEarlierSaves)
