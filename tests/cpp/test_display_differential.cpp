@@ -2,6 +2,7 @@
 // searches, Select all, Clear, edits, row clicks, OK, show and resize, driven through both, with
 // every observable compared after each step.
 
+#include "tests/oracle/plain_display.h"
 #include "tollvane_display_testing.h"
 
 #include <QFontMetrics>
@@ -13,135 +14,6 @@
 using namespace display_testing;
 
 namespace {
-
-const QString SelectedKey = QStringLiteral("selected");
-const QString AliasKey = QStringLiteral("alias");
-const QString UncertaintyKey = QStringLiteral("default_uncertainty");
-const QString CountKey = QStringLiteral("include_count");
-const QString ValuesKey = QStringLiteral("include_values");
-const QString FactorKey = QStringLiteral("factor");
-
-// The dialog's behaviour written out plainly: the whole settings map as QJsonDocument::toVariant
-// gives it, the rows in its key order, the selected row by number, and the editor as values.
-// Every check-state change is handled on its own, as itemChanged would report it, and every
-// selection change saves and loads as selectionChanged would, only when the selection changes.
-class PlainDisplay
-{
-public:
-    struct Editor
-    {
-        QString name;
-        QString alias;
-        QString uncertainty = QStringLiteral("0");
-        bool count = false;
-        bool values = false;
-        bool geometric = false;
-    };
-
-    QVariantMap data;
-    QString current;
-    QStringList names;
-    std::vector<bool> checked;
-    QString search;
-    int selected = -1;
-    Editor editor;
-
-    bool shown(int row) const { return names.at(row).contains(search, Qt::CaseInsensitive); }
-
-    void fill(const QByteArray &text)
-    {
-        current.clear();
-        selected = -1;
-        data = QJsonDocument::fromJson(text).toVariant().toMap();
-        names = data.keys();
-        checked.clear();
-        for (const QString &name : std::as_const(names))
-            checked.push_back(data.value(name).toMap().value(SelectedKey, true).toBool());
-        for (int row = 0; row < names.size(); ++row) {
-            if (shown(row)) {
-                select(row);
-                break;
-            }
-        }
-    }
-
-    QByteArray document() const
-    {
-        QVariantMap document;
-        for (int row = 0; row < names.size(); ++row) {
-            QVariantMap settings = data.value(names.at(row)).toMap();
-            settings.insert(SelectedKey, bool(checked.at(std::size_t(row))));
-            document.insert(names.at(row), settings);
-        }
-        return QJsonDocument::fromVariant(document).toJson(QJsonDocument::Indented);
-    }
-
-    // A click on a row's box; a box that does not change reports nothing.
-    void setChecked(int row, bool check)
-    {
-        if (checked.at(std::size_t(row)) == check)
-            return;
-        checked.at(std::size_t(row)) = check;
-        if (check)
-            select(shown(row) ? row : -1);
-    }
-
-    void setEveryCheckState(bool check)
-    {
-        for (int row = 0; row < names.size(); ++row)
-            setChecked(row, check);
-    }
-
-    void setSearch(const QString &text)
-    {
-        // The current assay's row, hidden while no row is selected, comes back selected.
-        const int currentRow = current.isEmpty() ? -1 : int(names.indexOf(current));
-        const bool currentHidden = selected < 0 && currentRow >= 0 && !shown(currentRow);
-        search = text;
-        if (selected >= 0 && !shown(selected))
-            selected = -1;
-        if (currentHidden && shown(currentRow))
-            selected = currentRow;
-    }
-
-    // The only selected row becomes `row` (none for -1).
-    void select(int row)
-    {
-        if (row == selected)
-            return;
-        selected = row;
-        save();
-        if (selected < 0)
-            return;
-        current = names.at(selected);
-        load();
-    }
-
-    void save()
-    {
-        if (current.isEmpty())
-            return;
-        QVariantMap settings;
-        settings.insert(AliasKey, editor.alias);
-        settings.insert(CountKey, editor.count);
-        settings.insert(ValuesKey, editor.values);
-        settings.insert(UncertaintyKey, editor.uncertainty.toFloat());
-        settings.insert(FactorKey, editor.geometric);
-        data.insert(current, settings);
-    }
-
-    void load()
-    {
-        const QVariantMap settings = data.value(current).toMap();
-        editor.name = current;
-        editor.alias = settings.value(AliasKey).toString();
-        editor.uncertainty =
-            QStringLiteral("%1").arg(double(settings.value(UncertaintyKey, QString()).toFloat()), 0, 'g', -1);
-        editor.count = settings.value(CountKey).toBool();
-        editor.values = settings.value(ValuesKey).toBool();
-        editor.geometric = settings.value(FactorKey).toBool();
-    }
-};
 
 // Counts the show and the resize messages of the dialog; any other message is a failure.
 class ShowMessages
@@ -173,9 +45,9 @@ void followShowsAndResizes(PlainDisplay &plain)
 {
     const bool resized = ShowMessages::takeResizes() > 0;
     if (ShowMessages::takeShows() > 0)
-        plain.load();
+        plain.load(plain.data.value(plain.current).toMap());
     else if (resized)
-        plain.editor.name = plain.current;
+        plain.labelName = plain.current;
 }
 
 class Random
@@ -266,7 +138,7 @@ QString editorOf(const PlainDisplay &plain)
 {
     const PlainDisplay::Editor &e = plain.editor;
     return QStringLiteral("name=%1 alias=%2 uncertainty=%3 count=%4 values=%5 %6")
-        .arg(e.name, e.alias, e.uncertainty)
+        .arg(plain.labelName, e.alias, e.uncertainty)
         .arg(e.count)
         .arg(e.values)
         .arg(e.geometric ? QStringLiteral("geometric") : QStringLiteral("arithmetic"));
@@ -297,7 +169,7 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
                 const QByteArray text = randomDocument(random);
                 action = QStringLiteral("fill ") + QString::fromUtf8(text);
                 dialog.setDisplayData(text);
-                plain.fill(text);
+                plain.setDisplayData(text);
                 break;
             }
             case 1:
@@ -357,8 +229,9 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
             case 10:
                 action = QStringLiteral("ok, then shown again");
                 button(dialog, QDialogButtonBox::Ok)->click();
-                plain.save();
+                plain.accept();
                 dialog.show();
+                plain.open = true;
                 break;
             default:
                 action = QStringLiteral("resize");
@@ -367,14 +240,15 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
             }
             followShowsAndResizes(plain);
             SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ": " << action.toStdString());
-            ASSERT_EQ(dialog.displayData(), plain.document());
+            ASSERT_EQ(dialog.displayData(),
+                      QJsonDocument::fromVariant(plain.document()).toJson(QJsonDocument::Indented));
             ASSERT_EQ(checkedAssays(dialog), checkedOf(plain));
             ASSERT_EQ(listedAssays(dialog), listedOf(plain));
             ASSERT_EQ(selectedAssays(dialog), selectedOf(plain));
             ASSERT_EQ(editorState(dialog), editorOf(plain));
             const QLabel *label = assayNameLabel(dialog);
             const QFontMetrics metrics(label->font());
-            ASSERT_EQ(label->text(), metrics.elidedText(plain.editor.name, Qt::ElideRight, label->width()));
+            ASSERT_EQ(label->text(), metrics.elidedText(plain.labelName, Qt::ElideRight, label->width()));
         }
         dialog.hide();
     }

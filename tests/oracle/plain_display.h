@@ -1,0 +1,339 @@
+#pragma once
+
+// The assay display dialog's behaviour written out plainly, slot by slot, as the reference that
+// sessions of a person's and a script's actions are compared with: the settings as one
+// QVariantMap (as QJsonDocument::toVariant gives it), the rows in its key order, the list's
+// selection and current row by row number, and the editor as values. Every check-state change is
+// reported on its own, as itemChanged reports it; every change of the selection saves and loads,
+// as selectionChanged does, and only when the selection changes. Beside the procedure it follows
+// the dialog's documented mends: the search only hides rows, resizing keeps the editor's edits,
+// and an uncertainty that no float holds is written back as the document has it.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+class PlainDisplay
+{
+public:
+    struct Editor
+    {
+        QString alias;
+        QString uncertainty;
+        // Whether the uncertainty field's text was acceptable to its validator: a keystroke that
+        // makes acceptable text unacceptable is refused, one on unacceptable text is not.
+        bool uncertaintyAcceptable = true;
+        bool count = false;
+        bool values = false;
+        bool geometric = false;
+    };
+
+    QVariantMap data;
+    QStringList names;
+    std::vector<bool> checked;
+    QString search;
+    mutable QRegularExpression searchPattern;
+    // Rows by their number in `names`; -1 for none.
+    int selected = -1;
+    int currentRow = -1;
+    // The assay the editor belongs to; empty for none.
+    QString current;
+    // The name the assay name label shows (elided to its width) and carries as its tooltip.
+    QString labelName = QStringLiteral("TextLabel");
+    bool labelLoaded = false;
+    Editor editor;
+    // From the show that opens the dialog until it is closed.
+    bool open = false;
+    // A script's slot on the list model's itemChanged, connected after the dialog's own; given
+    // the row whose item changed.
+    std::function<void(int)> itemChangedSlot;
+
+    // How many documents were given, so that a loop over the rows sees a new one.
+    int fills = 0;
+
+    // The uncertainty text the editor was last loaded with, and the document's own value when that
+    // text stands for a number no float holds.
+    QString loadedUncertainty;
+    QVariant documentUncertainty;
+
+    // The list's fixed-string filter, as QSortFilterProxyModel matches it: a case-insensitive
+    // regular expression of the escaped text (which finds nothing in text that is no valid UTF-16).
+    bool shown(int row) const
+    {
+        if (search.isEmpty())
+            return true;
+        if (searchPattern.pattern() != QRegularExpression::escape(search))
+            searchPattern =
+                QRegularExpression(QRegularExpression::escape(search), QRegularExpression::CaseInsensitiveOption);
+        return searchPattern.match(names.at(row)).hasMatch();
+    }
+
+    std::vector<int> shownRows() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < names.size(); ++row)
+            if (shown(row))
+                rows.push_back(row);
+        return rows;
+    }
+
+    void setDisplayData(const QByteArray &text)
+    {
+        ++fills;
+        current.clear();
+        // Clearing the model empties the selection (the slot then saves nothing) and the current row.
+        select(-1);
+        currentRow = -1;
+        data = QJsonDocument::fromJson(text).toVariant().toMap();
+        names = data.keys();
+        checked.clear();
+        for (const QString &name : std::as_const(names))
+            checked.push_back(data.value(name).toMap().value(QStringLiteral("selected"), true).toBool());
+        // The first row of the list as the search shows it.
+        const std::vector<int> rows = shownRows();
+        if (!rows.empty())
+            select(rows.front());
+    }
+
+    // displayData(): every row's settings with "selected" from its box.
+    QVariantMap document() const
+    {
+        QVariantMap document;
+        for (int row = 0; row < names.size(); ++row) {
+            QVariantMap settings = data.value(names.at(row)).toMap();
+            settings.insert(QStringLiteral("selected"), bool(checked.at(std::size_t(row))));
+            document.insert(names.at(row), settings);
+        }
+        return document;
+    }
+
+    // A check-state change of a row's item: reported only when the state changes.
+    void setChecked(int row, bool check)
+    {
+        if (checked.at(std::size_t(row)) == check)
+            return;
+        checked.at(std::size_t(row)) = check;
+        itemChanged(row);
+    }
+
+    // Any change of a row's item other than its box (a tooltip, a colour) is reported too.
+    void itemChanged(int row)
+    {
+        if (checked.at(std::size_t(row)))
+            select(shown(row) ? row : -1);
+        if (itemChangedSlot)
+            itemChangedSlot(row);
+    }
+
+    // Select all and Clear, over the rows as they are on every pass. A new document that a slot
+    // gives meanwhile ends them: nothing of the loop reaches it.
+    void setEveryCheckState(bool check)
+    {
+        const int filled = fills;
+        for (int row = 0; row < names.size() && fills == filled; ++row)
+            setChecked(row, check);
+    }
+
+    void setSearch(const QString &text)
+    {
+        // While no row is selected, the current assay's row that the search hid comes back
+        // selected, and current, when the search shows it again: quietly, without a save.
+        const int currentAssayRow = current.isEmpty() ? -1 : int(names.indexOf(current));
+        const bool currentAssayHidden = selected < 0 && currentAssayRow >= 0 && !shown(currentAssayRow);
+        search = text;
+        if (selected >= 0 && !shown(selected))
+            selected = -1;
+        if (currentRow >= 0 && !shown(currentRow))
+            currentRow = -1;
+        if (currentAssayHidden && shown(currentAssayRow)) {
+            selected = currentAssayRow;
+            currentRow = currentAssayRow;
+        }
+    }
+
+    // The only selected row becomes `row` (none for -1): the selection model's ClearAndSelect.
+    void select(int row)
+    {
+        if (row == selected)
+            return;
+        selected = row;
+        selectionChanged();
+    }
+
+    void selectionChanged()
+    {
+        save();
+        if (selected < 0)
+            return;
+        current = names.at(selected);
+        load(data.value(current).toMap());
+    }
+
+    // A click on a row's text: its row becomes current and the only selected one.
+    void clickRow(int row)
+    {
+        currentRow = row;
+        select(row);
+    }
+
+    // A key that moves the list's current row to `row` (Up, Down, Home, End, the page keys).
+    void moveCurrentTo(int row)
+    {
+        if (row < 0 || row == currentRow)
+            return;
+        clickRow(row);
+    }
+
+    // The row Up, Down, Home or End moves to: from no current row, any of them goes to the first.
+    int rowAfterKey(int key) const
+    {
+        const std::vector<int> rows = shownRows();
+        if (rows.empty())
+            return -1;
+        int at = -1;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == currentRow)
+                at = int(i);
+        if (at < 0)
+            return rows.front();
+        switch (key) {
+        case Qt::Key_Up:
+            return rows[std::size_t(std::max(at - 1, 0))];
+        case Qt::Key_Down:
+            return rows[std::size_t(std::min(at + 1, int(rows.size()) - 1))];
+        case Qt::Key_Home:
+            return rows.front();
+        default:
+            return rows.back();
+        }
+    }
+
+    // The list getting the focus, by the keyboard or a window's activation, with no current row
+    // makes its first row current, selecting nothing.
+    void listFocused()
+    {
+        const std::vector<int> rows = shownRows();
+        if (currentRow < 0 && !rows.empty())
+            currentRow = rows.front();
+    }
+
+    // Space in the list toggles the current row's box; with no current row, the view selects
+    // that nothing, which empties the selection.
+    void pressSpace()
+    {
+        if (currentRow >= 0)
+            setChecked(currentRow, !checked.at(std::size_t(currentRow)));
+        else
+            select(-1);
+    }
+
+    void show()
+    {
+        if (open)
+            return;
+        open = true;
+        load(data.value(current).toMap());
+    }
+
+    void accept()
+    {
+        save();
+        open = false;
+    }
+
+    void reject() { open = false; }
+
+    void save()
+    {
+        if (current.isEmpty())
+            return;
+        QVariantMap settings;
+        settings.insert(QStringLiteral("alias"), editor.alias);
+        settings.insert(QStringLiteral("include_count"), editor.count);
+        settings.insert(QStringLiteral("include_values"), editor.values);
+        if (documentUncertainty.isValid() && editor.uncertainty == loadedUncertainty)
+            settings.insert(QStringLiteral("default_uncertainty"), documentUncertainty);
+        else
+            settings.insert(QStringLiteral("default_uncertainty"), editor.uncertainty.toFloat());
+        settings.insert(QStringLiteral("factor"), editor.geometric);
+        data.insert(current, settings);
+    }
+
+    void load(const QVariantMap &settings)
+    {
+        labelName = current;
+        labelLoaded = true;
+        editor.alias = settings.value(QStringLiteral("alias")).toString();
+        const QVariant uncertainty = settings.value(QStringLiteral("default_uncertainty"), QString());
+        const float value = uncertainty.toFloat();
+        editor.uncertainty = QStringLiteral("%1").arg(double(value), 0, 'g', -1);
+        editor.uncertaintyAcceptable = acceptableUncertainty(editor.uncertainty);
+        loadedUncertainty = editor.uncertainty;
+        const bool noFloatHoldsIt = std::isinf(value) || (value == 0 && uncertainty.toDouble() != 0);
+        documentUncertainty = noFloatHoldsIt ? uncertainty : QVariant();
+        editor.count = settings.value(QStringLiteral("include_count")).toBool();
+        editor.values = settings.value(QStringLiteral("include_values")).toBool();
+        editor.geometric = settings.value(QStringLiteral("factor")).toBool();
+    }
+
+    // A character typed at the end of the uncertainty field, as its validator takes it.
+    void typeUncertainty(const QString &typed)
+    {
+        QString text = editor.uncertainty + typed;
+        if (QLocale().decimalPoint() == QStringLiteral(","))
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+        changeUncertainty(editor.uncertainty + typed, text);
+    }
+
+    void backspaceUncertainty()
+    {
+        if (!editor.uncertainty.isEmpty())
+            changeUncertainty(editor.uncertainty.chopped(1), editor.uncertainty.chopped(1));
+    }
+
+    // What the field takes: a non-negative number as QString::toFloat reads it (a point as the
+    // decimal point, no group separators), or the beginning of one, and no number a float cannot hold.
+    static bool acceptableUncertainty(const QString &text)
+    {
+        static const QRegularExpression number(QStringLiteral(R"(^\+?\d*\.?\d*([eE][+-]?\d*)?$)"));
+        if (!number.match(text).hasMatch())
+            return false;
+        bool fits = false;
+        text.toFloat(&fits);
+        return fits || text.isEmpty() || !text.back().isDigit();
+    }
+
+    // Typing at the end of the display name or the search, and Backspace there (a character
+    // outside the Basic Multilingual Plane goes whole).
+    static QString typedInto(const QString &text, const QString &typed) { return text + typed; }
+    static QString backspacedFrom(const QString &text)
+    {
+        if (text.isEmpty())
+            return text;
+        const qsizetype cut =
+            text.size() >= 2 && text.back().isLowSurrogate() && text.at(text.size() - 2).isHighSurrogate() ? 2 : 1;
+        return text.chopped(cut);
+    }
+
+private:
+    // `edited` is the field's text after the keystroke, `validated` what the validator makes of it.
+    void changeUncertainty(const QString &edited, const QString &validated)
+    {
+        if (acceptableUncertainty(validated)) {
+            editor.uncertainty = validated;
+            editor.uncertaintyAcceptable = true;
+        } else if (!editor.uncertaintyAcceptable) {
+            editor.uncertainty = edited;
+        }
+    }
+};
