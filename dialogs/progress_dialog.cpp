@@ -3,6 +3,7 @@
 #include "dialogs/progress_dialog_ui.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -55,22 +56,33 @@ qsizetype measuredLength(const QFontMetrics &metrics, int width)
     return 4 * qsizetype(width) / std::max(1, metrics.averageCharWidth()) + 1;
 }
 
-// `text`, too wide for a label `width` pixels wide, cut at its end with an ellipsis.
-QString elided(const QString &text, const QFontMetrics &metrics, int width)
+// The first `length` characters of `text`, less a high surrogate that would lose its pair.
+QString startOf(const QString &text, qsizetype length)
 {
-    QString prefix = text.left(measuredLength(metrics, width));
-    if (prefix.size() < text.size() && prefix.back().isHighSurrogate())
-        prefix.chop(1);
-    QString shown = metrics.elidedText(prefix, Qt::ElideRight, width);
-    if (shown == prefix) {
-        // The prefix fits the font's measure, if not the label's (it has tabs or markup) or not
-        // the whole text (marks and zero-width characters go on beyond it): cut all the same.
-        const QChar ellipsis(0x2026);
-        shown = metrics.elidedText(prefix, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
-        if (!shown.endsWith(ellipsis))
-            shown += ellipsis;
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// `text`, too wide for `label`, cut at its end with an ellipsis to the longest start of it that the
+// label shows within `widest` pixels. The label's own measure decides, the one that found the text
+// too wide: the font's elision measures tabs and control characters otherwise, and takes U+009C
+// for the start of another text.
+QString elided(QLabel *label, const QString &text, qsizetype measured, int widest)
+{
+    const QString prefix = text.left(measured);
+    const QChar ellipsis(0x2026);
+    qsizetype fitting = 0;
+    qsizetype tooLong = prefix.size() + 1;
+    while (tooLong - fitting > 1) {
+        const qsizetype middle = fitting + (tooLong - fitting) / 2;
+        label->setText(startOf(prefix, middle) + ellipsis);
+        if (label->sizeHint().width() <= widest)
+            fitting = middle;
+        else
+            tooLong = middle;
     }
-    return shown;
+    return startOf(prefix, std::min(fitting, text.size() - 1)) + ellipsis;
 }
 
 } // namespace
@@ -168,7 +180,7 @@ void ProgressDialogPrivate::showLabelText(const QString &text)
     if (measured && label->sizeHint().width() <= widestLabel) {
         label->setToolTip(QString());
     } else {
-        label->setText(elided(text, metrics, textWidth));
+        label->setText(elided(label, text, measuredLength(metrics, textWidth), widestLabel));
         label->setToolTip(text);
     }
     // A shown dialog takes its label's new size now rather than at the next pass of events, so
