@@ -47,10 +47,11 @@ test-python:
 	$(HOST) -m pytest
 
 # `make test` (or RELEASE_TARGETS) on the committed HEAD in a Debian root of another release,
-# made with debootstrap and kept between runs: RELEASE=bookworm (Debian 12) or trixie (Debian 13).
+# made with debootstrap and kept between runs: RELEASE=bookworm (Debian 12), trixie (Debian 13) or sid
+# (the next release).
 RELEASE_TARGETS ?= test
 test-release:
-	@test -n "$(RELEASE)" || { echo "make test-release: set RELEASE=bookworm or RELEASE=trixie" >&2; exit 2; }
+	@test -n "$(RELEASE)" || { echo "make test-release: set RELEASE=bookworm, RELEASE=trixie or RELEASE=sid" >&2; exit 2; }
 	scripts/test-release.sh $(RELEASE) $(RELEASE_TARGETS)
 
 # The whole C++ and Python test suite built with AddressSanitizer, UndefinedBehaviorSanitizer
@@ -69,7 +70,8 @@ test-asan: bootstrap
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS := fuzz_display_document fuzz_selection_items fuzz_display_session fuzz_selection_session
+FUZZ_TARGETS := fuzz_display_document fuzz_selection_items fuzz_display_session fuzz_selection_session \
+	fuzz_progress_session
 fuzz: bootstrap
 	@scripts/bootstrap.sh scripts/debian-packages-fuzz.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
