@@ -231,7 +231,6 @@ TEST_F(DisplayTest, randomSessionsBehaveLikeThePlainRendering)
                 button(dialog, QDialogButtonBox::Ok)->click();
                 plain.accept();
                 dialog.show();
-                plain.open = true;
                 break;
             default:
                 action = QStringLiteral("resize");

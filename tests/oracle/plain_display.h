@@ -237,21 +237,29 @@ public:
             select(-1);
     }
 
-    void show()
+    // A show event: the one that opens the dialog fills the editor from the current assay's
+    // stored settings; one while it is open, or one the window system sends (a restored window),
+    // only shows the name again.
+    void showEvent(bool spontaneous)
     {
-        if (open)
+        if (open || spontaneous) {
+            labelName = current;
             return;
+        }
         open = true;
         load(data.value(current).toMap());
     }
 
-    void accept()
+    // Closing the dialog, by OK, Cancel or a hide, makes the next show an opening again; the
+    // window system's hiding (a minimised window) does not.
+    void hideEvent(bool spontaneous)
     {
-        save();
-        open = false;
+        if (!spontaneous)
+            open = false;
     }
 
-    void reject() { open = false; }
+    // OK: the editor is stored, then the dialog closes (its hide event follows).
+    void accept() { save(); }
 
     void save()
     {

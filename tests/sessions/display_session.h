@@ -222,7 +222,6 @@ public:
         dialog.show();
         dialog.activateWindow();
         QCoreApplication::processEvents();
-        plain.show();
         m_events.resized = false;
     }
 
@@ -352,16 +351,14 @@ public:
             if (action == 22) {
                 note(QStringLiteral("Escape on the dialog"));
                 pressKey(&dialog, Qt::Key_Escape);
-                plain.reject();
                 break;
             }
             if (!clickButton(buttons->button(action == 20 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)))
                 break;
             note(action == 20 ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+            // Closing the dialog reaches the rendering as the dialog's hide event.
             if (action == 20)
                 plain.accept();
-            else
-                plain.reject();
             break;
         case 23:
             arm(program);
@@ -473,8 +470,8 @@ private:
                                          dialog.findChild<QRadioButton *>(QStringLiteral("rbArithmetic")),
                                          dialog.findChild<QRadioButton *>(QStringLiteral("rbgeometric"))};
 
-    // When the dialog is resized and when its list gets the focus is the window system's and Qt's
-    // business: the rendering is told when they happen.
+    // When the dialog is shown, hidden or resized and when its list gets the focus is the window
+    // system's and Qt's business: the rendering is told when they happen.
     struct WindowEvents : QObject
     {
         explicit WindowEvents(PlainDisplay &plain)
@@ -485,10 +482,14 @@ private:
         bool resized = false;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Resize && watched->isWidgetType() &&
-                static_cast<QWidget *>(watched)->isWindow())
+            const bool window = watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow();
+            if (window && event->type() == QEvent::Resize)
                 resized = true;
-            else if (event->type() == QEvent::FocusIn &&
+            else if (window && event->type() == QEvent::Show)
+                plain.showEvent(event->spontaneous());
+            else if (window && event->type() == QEvent::Hide)
+                plain.hideEvent(event->spontaneous());
+            else if (!window && event->type() == QEvent::FocusIn &&
                      static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
                 plain.listFocused();
             return false;
@@ -649,14 +650,12 @@ private:
         case 1:
             note(QStringLiteral("hidden"));
             dialog.hide();
-            plain.reject();
             break;
         case 2:
             note(QStringLiteral("shown"));
             dialog.show();
             dialog.activateWindow();
             QCoreApplication::processEvents();
-            plain.show();
             break;
         default:
             QCoreApplication::processEvents();
@@ -781,13 +780,10 @@ private:
             if (!clicked && button->isDefault() && button->isVisible())
                 clicked = button;
         pressKey(widget, key);
-        if (key == Qt::Key_Escape)
-            plain.reject();
-        else if (clicked == selectButton || clicked == clearButton)
+        // Escape, Cancel and OK close the dialog, which reaches the rendering as its hide event.
+        if (key == Qt::Key_Return && (clicked == selectButton || clicked == clearButton))
             plain.setEveryCheckState(clicked == selectButton);
-        else if (clicked == buttons->button(QDialogButtonBox::Cancel))
-            plain.reject();
-        else if (clicked == buttons->button(QDialogButtonBox::Ok))
+        else if (key == Qt::Key_Return && clicked == buttons->button(QDialogButtonBox::Ok))
             plain.accept();
     }
 };
