@@ -1,5 +1,6 @@
 #include "dialogs/progress_dialog.h"
 
+#include "dialogs/modal_window_guard.h"
 #include "dialogs/progress_dialog_ui.h"
 
 #include <QGuiApplication>
@@ -122,6 +123,9 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     // A dialog that is shown and ticked, never exec'd, gets no focus widget when its window is
     // activated, so Space and Return would reach nothing; Cancel takes the focus from the start.
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setFocus();
+    // A script may turn `modal` off while the dialog is shown; Qt would then keep it listed as a
+    // modal window once it is hidden, and use it after it is deleted.
+    new ModalWindowGuard(this);
     // The dots grow from what the label shows first ("TextLabel"), as from any message.
     d->showLabelText(ui->label->text());
 }

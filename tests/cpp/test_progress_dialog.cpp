@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -165,6 +166,33 @@ TEST_F(ProgressDialogTest, acceptHidesWithoutCancelling)
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.cancelled());
+}
+
+// A script may turn `modal` off while the dialog is shown: the window stays modal to Qt until it
+// is hidden (as Qt documents for a shown window), and Qt's list of modal windows keeps nothing of
+// it afterwards, also once it is deleted.
+TEST_F(ProgressDialogTest, modalTurnedOffWhileShownLeavesNoModalWindowOnceHidden)
+{
+    QPointer<ProgressDialog> dialog = new ProgressDialog;
+    dialog->setModal(true);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
+    dialog->setModal(false);
+    EXPECT_FALSE(dialog->isModal());
+    dialog->hide();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "shown again, not modal";
+    dialog->setModal(true);
+    dialog->hide();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data()) << "shown again, modal";
+    dialog->setModal(false);
+    delete dialog;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ProgressDialogTest, cancelClickDeliveredDuringTickIsSeenAfterIt)
