@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtGlobal>
 
 #include <cmath>
 #include <functional>
@@ -184,6 +185,18 @@ public:
     {
         currentRow = row;
         select(row);
+    }
+
+    // A click on a row's check box toggles it. From Qt 6.5 on (seen on 6.8, not on 6.4), a press on
+    // a row that is selected leaves its selection to the release, which selects it again after the
+    // toggle, whatever the toggle's slots did to the selection meanwhile.
+    void clickCheckBox(int row)
+    {
+        constexpr bool selectedAgain = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
+        const bool wasSelected = row == selected;
+        setChecked(row, !checked.at(std::size_t(row)));
+        if (selectedAgain && wasSelected)
+            select(row);
     }
 
     // A key that moves the list's current row to `row` (Up, Down, Home, End, the page keys).

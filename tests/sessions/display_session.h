@@ -300,7 +300,7 @@ public:
                 if (!clickCheckBox(list, index))
                     break;
                 note(QStringLiteral("click on the box of %1").arg(nameOf(row)));
-                plain.setChecked(row, !plain.checked.at(std::size_t(row)));
+                plain.clickCheckBox(row);
             }
             break;
         }
