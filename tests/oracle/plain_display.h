@@ -194,8 +194,10 @@ public:
     {
         constexpr bool selectedAgain = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
         const bool wasSelected = row == selected;
+        const int filled = fills;
         setChecked(row, !checked.at(std::size_t(row)));
-        if (selectedAgain && wasSelected)
+        // (A new document that a slot gave meanwhile took the pressed row away.)
+        if (selectedAgain && wasSelected && fills == filled)
             select(row);
     }
 
