@@ -25,25 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-namespace {
-
-struct Session : selection_session::SelectionSession
-{
-    void checkInvariants() const
-    {
-        const QString difference = divergence();
-        if (difference.isEmpty())
-            return;
-        std::fprintf(stderr, "divergence: %s\nafter the session:\n", qPrintable(difference));
-        for (const QString &line : trace())
-            std::fprintf(stderr, "  %s\n", qPrintable(line));
-        std::abort();
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    return runSession<Session>(data, size, [](Session &session, SessionProgram &program) { session.run(program); });
+    return runComparedSession<selection_session::SelectionSession>(data, size);
 }

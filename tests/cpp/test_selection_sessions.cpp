@@ -7,6 +7,7 @@
 #include "dialogs/tollvane_selection.h"
 #include "qt_test.h"
 #include "tests/sessions/selection_session.h"
+#include "tests/sessions/session_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -18,57 +19,6 @@
 namespace {
 
 using selection_session::SelectionSession;
-
-struct Outcome
-{
-    long long actions = 0;
-    QString divergence;
-    QStringList trace;
-};
-
-// Runs `bytes` as one session in the locale it asks for, up to its first divergence.
-Outcome replay(const QByteArray &bytes)
-{
-    const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
-    SessionProgram program(data, std::size_t(bytes.size()));
-    chooseLocale(program, data, std::size_t(bytes.size()));
-    SelectionSession session;
-    Outcome outcome;
-    outcome.divergence = session.divergence();
-    while (outcome.divergence.isEmpty() && !program.atEnd()) {
-        session.run(program);
-        ++outcome.actions;
-        outcome.divergence = session.divergence();
-    }
-    outcome.trace = session.trace();
-    QLocale::setDefault(QLocale::c());
-    return outcome;
-}
-
-// Drops chunks of the program, halving their size, as long as what is left still diverges.
-QByteArray reduced(QByteArray program)
-{
-    for (qsizetype chunk = program.size() / 2; chunk >= 1; chunk /= 2) {
-        for (qsizetype at = 0; at < program.size();) {
-            QByteArray shorter = program;
-            shorter.remove(at, chunk);
-            if (!replay(shorter).divergence.isEmpty())
-                program = shorter;
-            else
-                at += chunk;
-        }
-    }
-    return program;
-}
-
-std::string report(const QByteArray &program)
-{
-    const QByteArray shortest = reduced(program);
-    const Outcome outcome = replay(shortest);
-    return QStringLiteral("%1\nreduced program (hex): %2\nits session:\n  %3")
-        .arg(outcome.divergence, QString::fromLatin1(shortest.toHex()), outcome.trace.join(QStringLiteral("\n  ")))
-        .toStdString();
-}
 
 // Bytes per program and programs per run: some 100,000 compared actions, sessions long enough
 // for fills, checks, collapses and a script's slot to meet.
@@ -93,10 +43,11 @@ TEST(SelectionSessions, everyActionLeavesTheDialogAsThePlainRenderingHasIt)
     timer.start();
     for (unsigned session = 0; session < Sessions; ++session) {
         const QByteArray program = randomProgram(random);
-        const Outcome outcome = replay(program);
+        const session_replay::Outcome outcome = session_replay::replay<SelectionSession>(program);
         actions += outcome.actions;
         if (!outcome.divergence.isEmpty())
-            FAIL() << "session " << session << " diverges after " << actions << " actions in all: " << report(program);
+            FAIL() << "session " << session << " diverges after " << actions
+                   << " actions in all: " << session_replay::report<SelectionSession>(program).toStdString();
     }
     RecordProperty("actions", std::to_string(actions));
     RecordProperty("milliseconds", std::to_string(timer.elapsed()));

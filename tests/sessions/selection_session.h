@@ -161,6 +161,11 @@ public:
         : plain(tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, tree) != 0)
     {
         tree->installEventFilter(&treeFocus);
+    }
+
+    // The dialog shown, as run() shows it.
+    void start()
+    {
         dialog.show();
         QCoreApplication::processEvents();
         plain.show();
