@@ -1,9 +1,10 @@
 # cmake --install BUILD [--prefix P], in two components:
 #   Python       the module and its stub package in TOLLVANE_INSTALL_PYTHONDIR, the dialogs'
-#                library in TOLLVANE_INSTALL_LIBDIR (all that the wheel holds)
-#   Development  the dialogs' public headers, as <TollvaneWidgets/...>, the library's link name
-#                and a package config for C++ programs: find_package(TollvaneWidgets) and
-#                TollvaneWidgets::TollvaneWidgets
+#                library in TOLLVANE_INSTALL_LIBDIR (all that the wheel holds) and the licence in
+#                CMAKE_INSTALL_DOCDIR (share/doc/TollvaneWidgets; the wheel has it in its metadata)
+#   Development  the dialogs' public headers, as <TollvaneWidgets/...>, the version header, the
+#                library's link name and a package config for C++ programs:
+#                find_package(TollvaneWidgets) and TollvaneWidgets::TollvaneWidgets
 include(CMakePackageConfigHelpers)
 
 install(TARGETS TollvaneWidgets
@@ -14,6 +15,8 @@ install(TARGETS TollvaneWidgets
 install(FILES TollvaneWidgets.pyi RENAME __init__.pyi
     DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}/TollvaneWidgets-stubs" COMPONENT Python)
 
+install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Python)
+
 install(TARGETS TollvaneWidgetsDialogs EXPORT TollvaneWidgetsTargets
     LIBRARY DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Python NAMELINK_COMPONENT Development
     RUNTIME DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Python)
@@ -23,6 +26,7 @@ install(FILES
     dialogs/tollvane_display.h
     dialogs/tollvane_selection.h
     "${PROJECT_BINARY_DIR}/include/TollvaneWidgets/tollvane_dialogs_export.h"
+    "${PROJECT_BINARY_DIR}/include/TollvaneWidgets/tollvane_version.h"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/TollvaneWidgets" COMPONENT Development)
 
 set(config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/TollvaneWidgets")

@@ -1,14 +1,20 @@
 // The dialogs' shared library as a program that links it sees it: the German translation is built
-// into it, so that a host finds it without knowing where the library was installed.
+// into it, so that a host finds it without knowing where the library was installed, and its file is
+// named after the version that its installed header gives.
 #include "dialogs/progress_dialog.h"
 #include "qt_test.h"
+
+#include <TollvaneWidgets/tollvane_version.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -42,6 +48,24 @@ TEST(DialogsLibrary, englishSessionFindsNoTranslation)
     QTranslator translator;
     EXPECT_FALSE(translator.load(QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("TollvaneWidgets"),
                                  QStringLiteral("_"), QStringLiteral(":/i18n")));
+}
+
+TEST(DialogsLibrary, versionHeaderSpellsItsVersionFromItsParts)
+{
+    EXPECT_EQ(QStringLiteral(TOLLVANE_WIDGETS_VERSION_STRING), QStringLiteral("%1.%2.%3")
+                                                                   .arg(TOLLVANE_WIDGETS_VERSION_MAJOR)
+                                                                   .arg(TOLLVANE_WIDGETS_VERSION_MINOR)
+                                                                   .arg(TOLLVANE_WIDGETS_VERSION_PATCH));
+}
+
+TEST(DialogsLibrary, isLoadedByItsSonameWhichLeadsToTheFileOfTheHeadersVersion)
+{
+    Dl_info library{};
+    ASSERT_NE(dladdr(&ProgressDialog::staticMetaObject, &library), 0);
+    const QFileInfo loaded(QString::fromUtf8(library.dli_fname));
+    EXPECT_EQ(loaded.fileName(), QStringLiteral("libTollvaneWidgetsDialogs.so.%1").arg(TOLLVANE_WIDGETS_VERSION_MAJOR));
+    EXPECT_EQ(QFileInfo(loaded.canonicalFilePath()).fileName(),
+              QStringLiteral("libTollvaneWidgetsDialogs.so." TOLLVANE_WIDGETS_VERSION_STRING));
 }
 
 } // namespace

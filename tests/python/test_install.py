@@ -1,6 +1,7 @@
 """cmake --install of the build into a temporary prefix, and the installed copy in use: imported by a
 plain python3.13 and by the host from sys.path, and linked by a C++ program (tests/consumer)
-through the package config."""
+through the package config; the project's version in the header, the library's file names and the
+package config, and the licence beside them."""
 
 import os
 import pathlib
@@ -13,7 +14,10 @@ import textwrap
 import pytest
 
 BUILD = pathlib.Path(os.environ["TOLLVANE_WIDGETS_LIBRARY"]).resolve().parent
-CONSUMER = pathlib.Path(__file__).resolve().parents[1] / "consumer"
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONSUMER = ROOT / "tests" / "consumer"
+VERSION = re.search(r"project\(TollvaneWidgets VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text())[1]
+MAJOR, MINOR, PATCH = VERSION.split(".")
 PLATLIB = pathlib.Path("lib", f"python{sys.version_info.major}.{sys.version_info.minor}", "site-packages")
 EXTENSION = "TollvaneWidgets" + sysconfig.get_config_var("EXT_SUFFIX")
 
@@ -41,17 +45,67 @@ def test_installs_module_stubs_library_headers_and_package_config(prefix):
     assert installed - per_build_type == {
         str(PLATLIB / EXTENSION),
         str(PLATLIB / "TollvaneWidgets-stubs" / "__init__.pyi"),
-        "lib/libTollvaneWidgetsDialogs.so.1",
+        f"lib/libTollvaneWidgetsDialogs.so.{VERSION}",
+        f"lib/libTollvaneWidgetsDialogs.so.{MAJOR}",
         "lib/libTollvaneWidgetsDialogs.so",
         "include/TollvaneWidgets/progress_dialog.h",
         "include/TollvaneWidgets/tollvane_display.h",
         "include/TollvaneWidgets/tollvane_selection.h",
         "include/TollvaneWidgets/tollvane_dialogs_export.h",
+        "include/TollvaneWidgets/tollvane_version.h",
         "lib/cmake/TollvaneWidgets/TollvaneWidgetsConfig.cmake",
         "lib/cmake/TollvaneWidgets/TollvaneWidgetsConfigVersion.cmake",
         "lib/cmake/TollvaneWidgets/TollvaneWidgetsTargets.cmake",
+        "share/doc/TollvaneWidgets/LICENSE",
     }
-    assert (prefix / "lib/libTollvaneWidgetsDialogs.so").readlink() == pathlib.Path("libTollvaneWidgetsDialogs.so.1")
+    assert (prefix / "lib/libTollvaneWidgetsDialogs.so").readlink() == \
+        pathlib.Path(f"libTollvaneWidgetsDialogs.so.{MAJOR}")
+    assert (prefix / f"lib/libTollvaneWidgetsDialogs.so.{MAJOR}").readlink() == \
+        pathlib.Path(f"libTollvaneWidgetsDialogs.so.{VERSION}")
+    assert (prefix / "share/doc/TollvaneWidgets/LICENSE").read_text() == (ROOT / "LICENSE").read_text()
+
+
+def test_installed_version_header_gives_the_projects_version(prefix):
+    header = (prefix / "include/TollvaneWidgets/tollvane_version.h").read_text()
+    macros = dict(re.findall(r"^#define (TOLLVANE_WIDGETS_VERSION_\w+) (.+)$", header, re.MULTILINE))
+    assert macros == {"TOLLVANE_WIDGETS_VERSION_MAJOR": MAJOR, "TOLLVANE_WIDGETS_VERSION_MINOR": MINOR,
+                      "TOLLVANE_WIDGETS_VERSION_PATCH": PATCH, "TOLLVANE_WIDGETS_VERSION_STRING": f'"{VERSION}"'}
+
+
+def test_installed_library_carries_the_major_version_as_its_soname(prefix):
+    listing = subprocess.run(["readelf", "--dynamic", str(prefix / f"lib/libTollvaneWidgetsDialogs.so.{VERSION}")],
+                             check=True, capture_output=True, text=True, timeout=60).stdout
+    assert re.findall(r"\(SONAME\)\s+Library soname: \[(.*)\]", listing) == [f"libTollvaneWidgetsDialogs.so.{MAJOR}"]
+
+
+# What find_package(TollvaneWidgets VERSION) accepts: any version of the same major number up to
+# the installed one (SameMajorVersion).
+WANTED_VERSIONS = {
+    "the installed version exactly": (f"{VERSION} EXACT", True),
+    "an older version of the same major": (f"{MAJOR}.0", True),
+    "a newer version": (f"{MAJOR}.{int(MINOR) + 1}", False),
+    "the next major": (f"{int(MAJOR) + 1}.0", False),
+}
+
+
+@pytest.mark.parametrize("wanted, found", WANTED_VERSIONS.values(), ids=WANTED_VERSIONS.keys())
+def test_package_config_answers_for_the_projects_version(prefix, tmp_path, wanted, found):
+    (tmp_path / "CMakeLists.txt").write_text(textwrap.dedent(f"""\
+        cmake_minimum_required(VERSION 3.25)
+        project(wants_version LANGUAGES CXX)
+        find_package(TollvaneWidgets {wanted} REQUIRED)
+        message(STATUS "TollvaneWidgets_VERSION=${{TollvaneWidgets_VERSION}}")
+        """))
+    result = subprocess.run(
+        [cache_value("CMAKE_COMMAND"), "-S", str(tmp_path), "-B", str(tmp_path / "build"), "-G", "Ninja",
+         f"-DCMAKE_PREFIX_PATH={prefix}", f"-DCMAKE_MAKE_PROGRAM={cache_value('CMAKE_MAKE_PROGRAM')}",
+         f"-DCMAKE_CXX_COMPILER={cache_value('CMAKE_CXX_COMPILER')}"],
+        capture_output=True, text=True, timeout=120)
+    assert (result.returncode == 0) == found, result.stdout + result.stderr
+    if found:
+        assert f"-- TollvaneWidgets_VERSION={VERSION}\n" in result.stdout
+    else:
+        assert f"TollvaneWidgetsConfig.cmake, version: {VERSION}" in result.stderr
 
 
 def dynamic_section(path):

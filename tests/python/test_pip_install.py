@@ -2,7 +2,9 @@
 wheel built by scikit-build-core from the same CMake build (once per run, without build isolation,
 from the project's virtual environment, which has the build's requirements), installed into a
 new virtual environment of the base interpreter; there the host imports it from sys.path and
-shows each dialog, and mypy --strict finds its stubs for a script outside the tree."""
+shows each dialog, and mypy --strict finds its stubs for a script outside the tree. Its metadata
+gives the project's version, licence and links, and the build says nothing a newcomer must
+decipher."""
 
 import os
 import pathlib
@@ -12,6 +14,7 @@ import subprocess
 import sys
 import sysconfig
 import textwrap
+from collections import namedtuple
 
 import pytest
 
@@ -20,6 +23,9 @@ BUILD = pathlib.Path(os.environ["TOLLVANE_WIDGETS_LIBRARY"]).resolve().parent
 PYTHON = ROOT / ".venv" / "bin" / "python"
 BASE_PYTHON = pathlib.Path(sys.base_prefix, "bin", f"python{sys.version_info.major}.{sys.version_info.minor}")
 EXTENSION = "TollvaneWidgets" + sysconfig.get_config_var("EXT_SUFFIX")
+VERSION = re.search(r"project\(TollvaneWidgets VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text())[1]
+
+Built = namedtuple("Built", "wheel output")
 
 
 def run(command, **options):
@@ -29,15 +35,21 @@ def run(command, **options):
 
 
 @pytest.fixture(scope="session")
-def wheel(tmp_path_factory):
+def wheel_build(tmp_path_factory):
     # The wheel's own build folder stays in the build, so that a later run rebuilds only what
-    # changed; nothing comes from an index.
+    # changed; nothing comes from an index. -v: what the build backend says, as a newcomer sees it.
     wheels = tmp_path_factory.mktemp("wheels")
     env = {name: value for name, value in os.environ.items() if not name.startswith(("TOLLVANE_", "PYTEST_"))}
-    run([PYTHON, "-m", "pip", "wheel", "--no-build-isolation", "--no-deps", "--no-index", "--disable-pip-version-check",
-         "-w", wheels, "-C", f"build-dir={BUILD / 'wheel'}", ROOT], env=env, cwd=wheels, timeout=900)
+    result = run([PYTHON, "-m", "pip", "wheel", "-v", "--no-build-isolation", "--no-deps", "--no-index",
+                  "--disable-pip-version-check", "-w", wheels, "-C", f"build-dir={BUILD / 'wheel'}", ROOT],
+                 env=env, cwd=wheels, timeout=900)
     [built] = wheels.glob("*.whl")
-    return built
+    return Built(built, result.stdout + result.stderr)
+
+
+@pytest.fixture(scope="session")
+def wheel(wheel_build):
+    return wheel_build.wheel
 
 
 @pytest.fixture(scope="module")
@@ -64,6 +76,45 @@ def test_installed_module_links_no_libpython_and_finds_the_dialogs_beside_itself
     assert not [library for library in needed if library.startswith("libpython")], needed
     assert "libTollvaneWidgetsDialogs.so.1" in needed
     assert re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", listing) == ["$ORIGIN"]
+
+
+def test_wheel_build_warns_of_nothing(wheel_build):
+    assert "scikit-build" in wheel_build.output
+    assert not re.findall(r"^.*(?:is deprecated|CMake Warning).*$", wheel_build.output, re.MULTILINE)
+
+
+def test_pip_show_gives_the_projects_version_authors_and_links(site_packages):
+    shown = run([site_packages.parents[2] / "bin" / "python", "-m", "pip", "show", "-v", "--disable-pip-version-check",
+                 "TollvaneWidgets"], timeout=60).stdout
+    fields = dict(line.split(": ", 1) for line in shown.splitlines() if ": " in line and not line.startswith(" "))
+    assert (fields["Name"], fields["Version"]) == ("TollvaneWidgets", VERSION)
+    assert fields["Author"] == "The TollvaneWidgets developers"
+    assert fields["Home-page"].startswith("https://")
+    urls = shown.split("Project-URLs:\n", 1)[1].splitlines()
+    assert {url.strip().split(", ")[0] for url in urls if url.startswith("  ")} >= {"Homepage", "Issues", "Changelog"}
+    assert "  Programming Language :: Python :: 3.13" in shown.splitlines()
+
+
+METADATA = """
+import importlib.metadata, pathlib
+distribution = importlib.metadata.distribution("TollvaneWidgets")
+print(importlib.metadata.version("TollvaneWidgets"))
+print(distribution.metadata["License-Expression"])
+print(*distribution.metadata.get_all("License-File"))
+print(distribution.metadata["Description-Content-Type"])
+print(distribution.locate_file(pathlib.Path(distribution._path.name, "licenses", "LICENSE")))
+"""
+
+
+def test_metadata_gives_the_version_the_mit_licence_and_the_package_readme(site_packages):
+    python = site_packages.parents[2] / "bin" / "python"
+    version, licence, files, readme_type, licence_file = run([python, "-c", METADATA], timeout=60).stdout.splitlines()
+    assert (version, licence, files, readme_type) == (VERSION, "MIT", "LICENSE", "text/markdown")
+    assert pathlib.Path(licence_file).read_text() == (ROOT / "LICENSE").read_text()
+    description = run([python, "-c", "import importlib.metadata as m; "
+                       "print(m.metadata('TollvaneWidgets').get_payload())"], timeout=60).stdout
+    assert description.strip() == (ROOT / "docs" / "package-readme.md").read_text().strip()
+    assert "](docs/" not in description
 
 
 SHOW_EACH = """
