@@ -12,6 +12,8 @@
 // as it is shown, so that a script can run dialogs without a person: accept presses OK, as a
 // person would, and where OK cannot be pressed (disabled or hidden) it warns and rejects the
 // dialog instead; reject rejects it. Any other value ends the host at once with status 2.
+// Without it, on Qt's offscreen platform, the first modal dialog shown says on stderr that
+// nobody can answer it and names the variable.
 //
 // TOLLVANE_WIDGETS_LIBRARY=FILE loads the module from FILE instead of the build's library; set
 // empty, the module is found on sys.path as any other (an installed copy, say).
@@ -123,6 +125,26 @@ private:
     bool m_accept;
 };
 
+// Says once that a modal dialog is waiting where nobody can see it (Qt's offscreen platform), so
+// that a script author whose run() never returns learns why.
+class OffscreenModalNotice : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isModal()) {
+            std::fprintf(stderr,
+                         "tollvane-host: a modal %s is shown on Qt's offscreen platform, where nobody can answer it; "
+                         "set TOLLVANE_HOST_DISMISS_MODAL=accept or reject to answer every modal dialog, or run "
+                         "the script with a display\n",
+                         dialog->metaObject()->className());
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 void setDefault(const char *name, const char *value)
 {
     if (!std::getenv(name))
@@ -175,8 +197,11 @@ int main(int argc, char **argv)
             return 2;
         }
         ModalDismisser dismisser(dismiss == "accept");
+        OffscreenModalNotice offscreenNotice;
         if (!dismiss.isEmpty())
             app.installEventFilter(&dismisser);
+        else if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            app.installEventFilter(&offscreenNotice);
 
         HostTranslations translations;
         QString unloadable;

@@ -11,15 +11,40 @@ packages_file="${1:-$root/scripts/debian-packages.txt}"
 
 log() { printf 'bootstrap: %s\n' "$*" >&2; }
 
+# What changes the system (apt, the locales, a Python in /usr/local) runs as root: as it is for
+# root, through sudo for another user. Without sudo, another user is told what is missing and
+# the command that root runs for it, and the bootstrap stops.
+if [ "$(id -u)" = 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    as_root=(needs_root)
+fi
+needs_root() {
+    log "not root, and no sudo to become root: ask root to run"
+    printf '    %s\n' "$*" >&2
+    log "and then run this again"
+    exit 1
+}
+as_root() { "${as_root[@]}" "$@"; }
+
 apt_updated=0
-apt_install() {
+apt_update() {
     if [ "$apt_updated" = 0 ]; then
         log "apt-get update"
-        apt-get -o DPkg::Lock::Timeout=600 update -qq
+        as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
         apt_updated=1
     fi
+}
+apt_install() {
+    if [ "${as_root[0]:-}" = needs_root ]; then
+        log "missing Debian packages: $*"
+        needs_root "apt-get update && apt-get install $*"
+    fi
+    apt_update
     log "installing $*"
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$@" >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$@" >/dev/null
 }
 
 missing_debs() {
@@ -45,10 +70,13 @@ mapfile -t missing < <(missing_debs "${wanted[@]}")
 for wanted_locale in de_DE.UTF-8; do
     if ! locale -a 2>/dev/null | grep -qix "${wanted_locale%%.*}.utf-\?8"; then
         log "generating the locale $wanted_locale"
-        touch /etc/locale.gen
-        sed -i "s/^# *\($wanted_locale UTF-8\)$/\1/" /etc/locale.gen
-        grep -qx "$wanted_locale UTF-8" /etc/locale.gen || echo "$wanted_locale UTF-8" >> /etc/locale.gen
-        locale-gen >/dev/null
+        if [ "${as_root[0]:-}" = needs_root ]; then
+            needs_root "echo '$wanted_locale UTF-8' >> /etc/locale.gen && locale-gen"
+        fi
+        as_root touch /etc/locale.gen
+        as_root sed -i "s/^# *\($wanted_locale UTF-8\)$/\1/" /etc/locale.gen
+        grep -qx "$wanted_locale UTF-8" /etc/locale.gen || echo "$wanted_locale UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen >/dev/null
     fi
 done
 
@@ -74,15 +102,16 @@ if [ -x "$venv/bin/python" ] && "$venv/bin/python" -c 'import sys; assert sys.ve
 else
     if ! base_python=$(find_python); then
         # Debian 13 has it as packages; Debian 12 has none, and gets one built from source.
-        if [ "$apt_updated" = 0 ]; then
-            log "apt-get update"
-            apt-get -o DPkg::Lock::Timeout=600 update -qq
-            apt_updated=1
+        if [ "${as_root[0]:-}" != needs_root ]; then
+            apt_update
         fi
         if apt-cache show python3.13-venv >/dev/null 2>&1; then
             apt_install python3.13 python3.13-dev python3.13-venv
+        elif [ "${as_root[0]:-}" = needs_root ]; then
+            log "no Python 3.13, and none among this release's Debian packages"
+            needs_root "$root/scripts/build-python.sh"
         else
-            "$root/scripts/build-python.sh"
+            as_root "$root/scripts/build-python.sh"
         fi
         base_python=$(find_python) || { log "no usable Python 3.13 found"; exit 1; }
     fi

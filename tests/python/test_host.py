@@ -1,6 +1,7 @@
 """The host stand-in as a script author meets it: TOLLVANE_HOST_DISMISS_MODAL answers every modal
-dialog as a person could (any other value ends the host before the script runs), the project's
-virtual environment comes first on sys.path, and a script author's own tests run under it."""
+dialog as a person could (any other value ends the host before the script runs), and without it a
+modal dialog on the offscreen platform says why it waits; the project's virtual environment comes
+first on sys.path, and a script author's own tests run under it."""
 
 import os
 import subprocess
@@ -55,6 +56,70 @@ def test_host_refuses_an_unknown_answer(dismiss):
     assert (f'tollvane-host: TOLLVANE_HOST_DISMISS_MODAL is "{dismiss}"; it must be accept or reject\n'
             in result.stderr)
     assert result.stdout == ""
+
+
+def offscreen_notice(class_name):
+    return (f"tollvane-host: a modal {class_name} is shown on Qt's offscreen platform, where nobody can answer it; "
+            "set TOLLVANE_HOST_DISMISS_MODAL=accept or reject to answer every modal dialog, or run the script with a "
+            "display\n")
+
+
+def test_modal_dialog_that_nobody_answers_says_which_variable_would(tmp_path):
+    env = {name: value for name, value in os.environ.items() if name != "TOLLVANE_HOST_DISMISS_MODAL"}
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    stderr = tmp_path / "stderr"
+    with stderr.open("w") as errors, subprocess.Popen([sys.executable, "-c", SELECTION], env=env, text=True,
+                                                      stdout=subprocess.PIPE, stderr=errors) as host:
+        try:
+            # run() waits for an answer that never comes: the notice is there long before the timeout.
+            stdout, _ = host.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            host.kill()
+            stdout, _ = host.communicate()
+        else:
+            pytest.fail(f"the host returned {host.returncode} while its modal dialog waited: {stdout}")
+    assert stdout == ""
+    assert stderr.read_text().count(offscreen_notice("TollvaneSelection")) == 1
+
+
+MODAL_PROGRESS_TWICE = """
+import TollvaneWidgets
+for shown in range(2):
+    progress = TollvaneWidgets.ProgressDialog()
+    progress.modal = True
+    progress.show()
+    progress.tick()
+    progress.hide()
+plain = TollvaneWidgets.ProgressDialog()
+plain.show()
+plain.tick()
+print("done")
+"""
+
+PLAIN_PROGRESS = """
+import TollvaneWidgets
+progress = TollvaneWidgets.ProgressDialog()
+progress.show()
+progress.tick()
+print("done")
+"""
+
+NOTICES = {
+    "two modal dialogs: said once": ({}, MODAL_PROGRESS_TWICE, 1),
+    "a dialog that is not modal: not said": ({}, PLAIN_PROGRESS, 0),
+    "dialogs answered by the variable: not said": ({"TOLLVANE_HOST_DISMISS_MODAL": "reject"}, MODAL_PROGRESS_TWICE, 0),
+}
+
+
+@pytest.mark.parametrize(("variables", "script", "said"), NOTICES.values(), ids=NOTICES.keys())
+def test_offscreen_modal_notice_is_said_once_and_only_for_a_modal_dialog_nobody_answers(variables, script, said):
+    env = {name: value for name, value in os.environ.items() if name != "TOLLVANE_HOST_DISMISS_MODAL"}
+    env.update(variables, QT_QPA_PLATFORM="offscreen")
+    result = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == "done\n"
+    assert result.stderr.count(offscreen_notice("ProgressDialog")) == said
+    assert result.stderr.count("is shown on Qt's offscreen platform") == said
 
 
 def test_virtual_environment_comes_before_the_base_interpreters_packages():
