@@ -193,6 +193,7 @@ public:
         ++m_removals;
         m_groups.clear();
         m_current = Path{};
+        m_currentSetByView = false;
         m_pressed = Path{};
         afterScriptsRowsChanged();
     }
@@ -248,8 +249,17 @@ public:
     // the first row it shows becomes current.
     void treeTakesFocus()
     {
-        if (!m_current.isValid() && !m_groups.empty())
+        if (!m_currentSetByView && !m_current.isValid() && !m_groups.empty())
             m_current = Path{0, -1};
+    }
+
+    // The view's keyboard search made `path` current (none: it found nothing). Once the view has
+    // set a current item itself, until the tree is cleared, a focus-in no longer picks one.
+    void searchedTo(const Path &path)
+    {
+        moveCurrentTo(path);
+        if (m_current.isValid())
+            m_currentSetByView = true;
     }
 
     // The current item the view chose where its geometry or its keyboard search decides (PageDown
@@ -528,6 +538,8 @@ private:
     // its end.
     bool m_settlePending = false;
     Path m_current;
+    // Whether the view has set a current item itself (QAbstractItemView::setCurrentIndex).
+    bool m_currentSetByView = false;
     // The row of the view's last mouse press, as its persistent index follows it.
     Path m_pressed;
     bool m_scrollToCurrentOnShow = false;

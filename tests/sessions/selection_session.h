@@ -498,8 +498,10 @@ private:
         // PageDown's row is the one a page of the view's row heights further down, and Space
         // without a current item is the view's keyboard search for a name starting with a space:
         // both outcomes are the view's, read from it as the person's move.
-        if (key == Qt::Key_PageDown || (key == Qt::Key_Space && !hadCurrent))
+        if (key == Qt::Key_PageDown)
             plain.moveCurrentTo(pathOf(tree->currentItem()));
+        else if (key == Qt::Key_Space && !hadCurrent)
+            plain.searchedTo(pathOf(tree->currentItem()));
         else
             plain.pressKey(plainKeys[which], scrolledToLeft);
     }
