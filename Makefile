@@ -24,10 +24,10 @@ configure: bootstrap $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD)
 
+# The lint, the C++ and the Python tests and 10 s of each fuzzer, each step's output in
+# $(BUILD)/logs/; it ends with one line of what passed and what was skipped.
 test: build
-	$(MAKE) --no-print-directory lint
-	$(MAKE) --no-print-directory test-cpp test-python
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+	@scripts/test.sh $(BUILD)
 
 # C++ formatting checked against .clang-format (Debian's clang-format: 14 on Debian 12, 19 on
 # Debian 13; the tree is written so that both accept it) and the Python linted by ruff (pinned in
