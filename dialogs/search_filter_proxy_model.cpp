@@ -431,14 +431,22 @@ bool SearchFilterProxyModel::rowsChangeVisibility(int first, int last) const
     return false;
 }
 
-// invalidateRowsFilter() filters every row again and reports each run of rows that goes or comes
-// as the stock proxy's own handler of the change would.
+// The stock proxy filters every row again and reports each run of rows that goes or comes as its
+// own handler of the change would. From Qt 6.10 it is told before the filter changes, so that it
+// compares with the rows the filter showed until then.
 bool SearchFilterProxyModel::refilterRows(int first, int last, Refilter step)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+    beginFilterChange();
+#endif
     m_refilter = step;
     m_refilterFirst = first;
     m_refilterLast = last;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+    endFilterChange(QSortFilterProxyModel::Direction::Rows);
+#else
     invalidateRowsFilter();
+#endif
     m_refilter = Refilter::None;
     if (!m_detached)
         return true;
