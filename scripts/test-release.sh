@@ -3,7 +3,7 @@
 # Debian root of that release, made with debootstrap from the archive this machine's apt uses and
 # kept between runs, on a clone of this repository's committed HEAD.
 #
-#   scripts/test-release.sh RELEASE [TARGET...]      RELEASE: bookworm (12) or trixie (13)
+#   scripts/test-release.sh RELEASE [TARGET...]      RELEASE: bookworm (12), trixie (13) or sid
 #
 # The root lives in $TOLLVANE_RELEASE_CACHE/roots/RELEASE (default /var/cache/tollvane-release);
 # delete it to start from nothing. Needs root (debootstrap, chroot, mounts). Everything is mounted
@@ -27,8 +27,8 @@ die() { log "$*"; exit 1; }
 elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 
 case $release in
-bookworm | trixie) ;;
-*) die "unknown release '$release' (bookworm or trixie)" ;;
+bookworm | trixie | sid) ;;
+*) die "unknown release '$release' (bookworm, trixie or sid)" ;;
 esac
 [ "$(id -u)" = 0 ] || die "needs root: debootstrap, chroot and mounts"
 
@@ -86,7 +86,17 @@ make_root() {
         >"$cache/roots/$release.debootstrap.log" 2>&1 ||
         die "debootstrap failed; see $cache/roots/$release.debootstrap.log"
     rm -f "$tmp/etc/apt/sources.list"
-    cat >"$tmp/etc/apt/sources.list.d/debian.sources" <<EOF
+    if [ "$release" = sid ]; then
+        # sid has neither updates nor a security archive.
+        cat >"$tmp/etc/apt/sources.list.d/debian.sources" <<EOF
+Types: deb
+URIs: $mirror
+Suites: sid
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    else
+        cat >"$tmp/etc/apt/sources.list.d/debian.sources" <<EOF
 Types: deb
 URIs: $mirror
 Suites: $release $release-updates
@@ -99,6 +109,7 @@ Suites: $release-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
+    fi
     # What this machine adds to reach the registries: its own CA certificates, apt settings
     # that no package installed, and pip's configuration files.
     cp -a /usr/local/share/ca-certificates/. "$tmp/usr/local/share/ca-certificates/" 2>/dev/null || true
@@ -113,16 +124,29 @@ EOF
         fi
     done
     mv "$tmp" "$root"
+    allow_expired_index
     in_root 'update-ca-certificates >/dev/null 2>&1; apt-get update -qq'
     echo "$root_version" >"$root/.tollvane-root"
     log "root made in $(elapsed "$started")"
 }
 
+# A mirror or cache may serve sid's index after its Valid-Until date, which apt then refuses as
+# expired; for sid, a moving target, the root's apt accepts it (debootstrap checks the signature,
+# not the date).
+allow_expired_index() {
+    [ "$release" = sid ] || return 0
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99tollvane-valid-until"
+}
+
 started=$(date +%s)
+if [ "$release" = sid ]; then
+    log "apt in this root accepts an expired index of sid (Acquire::Check-Valid-Until=false)"
+fi
 if [ "$(cat "$root/.tollvane-root" 2>/dev/null)" != "$root_version" ]; then
     make_root
 else
     log "reusing the root in $root"
+    allow_expired_index
 fi
 
 # The committed HEAD, as a CI clone has it. The clone, its virtual environment and its build
@@ -138,7 +162,7 @@ in_root "
     git fetch -q /mnt/source $head
     git checkout -q -f --detach $head
     git clean -q -ffdx -e /.venv -e /build -e /build-asan -e /build-fuzz
-    . /etc/os-release && echo \"Debian \$VERSION_ID (\$VERSION_CODENAME)\"
+    . /etc/os-release && echo \"Debian \${VERSION_ID:-\$(cat /etc/debian_version)} (\$VERSION_CODENAME)\"
     make ${targets[*]}
 "
 log "done in $(elapsed "$started")"

@@ -6,10 +6,13 @@ interpreter has no pytest of its own: the project's virtual environment lends it
 (pytest, pytest-qt) through PYTHONPATH, after which Debian's dist-packages still give PyQt6.
 """
 
+import configparser
 import functools
 import os
 import pathlib
 import subprocess
+
+import pytest
 
 import TollvaneWidgets
 from sanitizer import loaded_sanitizer_runtimes
@@ -19,6 +22,17 @@ PYTHON = pathlib.Path("/usr/bin/python3.13")
 REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 # The host puts the virtual environment's packages on its sys.path from this variable.
 VENV_SITE_PACKAGES = os.environ["TOLLVANE_HOST_SITE_PACKAGES"]
+# Debian's python3 defaults: the Pythons its extension packages, python3-pyqt6 among them, are built for.
+DEBIAN_PYTHON_DEFAULTS = pathlib.Path("/usr/share/python3/debian_defaults")
+
+
+def debian_builds_for():
+    """The Pythons (python3.13, ...) that Debian builds python3-pyqt6 for on this machine; empty
+    where that is not known."""
+    defaults = configparser.ConfigParser()
+    defaults.read(DEBIAN_PYTHON_DEFAULTS)
+    versions = defaults.get("DEFAULT", "supported-versions", fallback="")
+    return [version.strip() for version in versions.split(",") if version.strip()]
 
 
 def _loaded_qt_core():
@@ -39,12 +53,28 @@ def unavailable_reason():
          "print(*sorted({l.split()[-1] for l in open('/proc/self/maps') if '/libQt6Core.so' in l}))"],
         capture_output=True, text=True, timeout=60, env=dict(os.environ, PYTHONPATH=""))
     if probe.returncode != 0:
+        built_for = debian_builds_for()
+        if built_for and PYTHON.name not in built_for:
+            return (f"no PyQt6 for {PYTHON}: this Debian builds python3-pyqt6 for {', '.join(built_for)}, "
+                    f"not for {PYTHON.name}, the Python the module is built for")
         return f"{PYTHON} has no PyQt6 (Debian 13's python3-pyqt6 gives it one)"
     theirs = sorted(os.path.realpath(p) for p in probe.stdout.split())
     ours = _loaded_qt_core()
     if theirs != ours:
         return f"PyQt6 of {PYTHON} runs on the Qt in {theirs}, the module on the one in {ours}"
     return None
+
+
+def require():
+    """Skips the calling test where this machine has no PyQt6 host for the module. Where Debian
+    builds its PyQt6 for the module's Python, CI must have it (scripts/debian-packages-trixie.txt),
+    so there it fails instead."""
+    reason = unavailable_reason()
+    if reason is None:
+        return
+    if PYTHON.name in debian_builds_for() and os.environ.get("CI", "").lower() in ("1", "true", "yes"):
+        pytest.fail(f"{reason}: CI runs the PyQt6 host where Debian builds PyQt6 for {PYTHON.name}", pytrace=False)
+    pytest.skip(reason)
 
 
 def link_directory(directory):

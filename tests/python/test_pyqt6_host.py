@@ -8,8 +8,6 @@ import subprocess
 import pyqt6
 import pytest
 
-pytestmark = pytest.mark.skipif(bool(pyqt6.unavailable_reason()), reason=str(pyqt6.unavailable_reason()))
-
 SCRIPT = pathlib.Path(__file__).with_name("pyqt6_host_script.py")
 GONE = " dialog no longer exists: it was deleted when its QApplication was destroyed"
 DIALOGS = ["ProgressDialog", "TollvaneDisplay", "TollvaneSelection"]
@@ -48,6 +46,7 @@ ORDERS = {
 
 @pytest.fixture(scope="module")
 def module_directory(tmp_path_factory):
+    pyqt6.require()
     return pyqt6.link_directory(tmp_path_factory.mktemp("pyqt6-host"))
 
 

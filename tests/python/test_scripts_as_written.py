@@ -213,10 +213,10 @@ def test_host_stand_in_runs_the_script_as_written(script, printed):
 
 @pytest.fixture(scope="module")
 def module_directory(tmp_path_factory):
+    pyqt6.require()
     return pyqt6.link_directory(tmp_path_factory.mktemp("pyqt6-scripts"))
 
 
-@pytest.mark.skipif(bool(pyqt6.unavailable_reason()), reason=str(pyqt6.unavailable_reason()))
 @pytest.mark.parametrize(("script", "printed"), [*CASES.values(), *PYQT6_CASES.values()],
                          ids=[*CASES.keys(), *PYQT6_CASES.keys()])
 def test_pyqt6_application_runs_the_script_as_written(script, printed, module_directory):
