@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
+
+#include <sanitizer/lsan_interface.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,15 @@ inline void startFuzzApplication()
     // Never destroyed: torn down at exit, after Qt's own static data, it would crash.
     static QApplication *app = new QApplication(argc, argv);
     (void)app;
+    // Qt 6.11 keeps per-thread font caches, made with the first text laid out, for the life of
+    // the application, which the targets never destroy: made here, they are no leak of a run.
+    {
+        const __lsan::ScopedDisabler startUp;
+        QLineEdit edit;
+        edit.setText(QStringLiteral("Fonts"));
+        edit.show();
+        edit.repaint();
+    }
     // The dialogs write one debug line per show and resize; nothing of it is of use here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }

@@ -20,6 +20,9 @@
 #include "fuzz/fuzz_session.h"
 #include "tests/sessions/progress_session.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 namespace {
 
-// runSession shows the dialog before the first action, as a script shows it before its loop;
+// The session shows the dialog before the first action, as a script shows it before its loop;
 // the plain rendering starts shown with it.
 struct ShownSession : ProgressSession
 {
@@ -39,7 +42,12 @@ struct ShownSession : ProgressSession
 
     void checkInvariants() const
     {
-        const std::optional<Divergence> divergence = compare();
+        std::optional<Divergence> divergence = compare();
+        // Qt lists a hidden window as modal only by a fault, and crashes on it once it is deleted.
+        if (!divergence && !dialog.isVisible() && dialog.windowHandle() &&
+            QGuiApplication::modalWindow() == dialog.windowHandle())
+            divergence = Divergence{QStringLiteral("modal windows"),
+                                    QStringLiteral("the hidden dialog is still Qt's modal window")};
         if (!divergence)
             return;
         std::fprintf(stderr, "the dialog and its plain rendering differ in %s\nafter the actions:\n%s",
@@ -52,6 +60,11 @@ struct ShownSession : ProgressSession
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    return runSession<ShownSession>(data, size,
-                                    [](ShownSession &session, SessionProgram &program) { session.act(program); });
+    runSession<ShownSession>(data, size, [](ShownSession &session, SessionProgram &program) { session.act(program); });
+    // The dialog is deleted: nothing of it may stay in Qt's list of modal windows.
+    if (QGuiApplication::modalWindow()) {
+        std::fprintf(stderr, "a deleted dialog is still Qt's modal window\n");
+        std::abort();
+    }
+    return 0;
 }

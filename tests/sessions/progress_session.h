@@ -241,7 +241,7 @@ public:
         QString shown;
         for (const QChar c : kept) {
             if (c.category() == QChar::Other_Control)
-                shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+                shown += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
             else
                 shown += c;
         }
