@@ -190,6 +190,16 @@ TEST_F(ProgressDialogTest, modalTurnedOffWhileShownLeavesNoModalWindowOnceHidden
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.data()) << "shown again, modal";
+    // Set and unset again while shown, with a show in between (Qt 6.8 sends a shown dialog a
+    // show event of its own).
+    dialog->show();
+    dialog->setModal(true);
+    dialog->setModal(false);
+    dialog->reject();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dialog->setModal(true);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     dialog->setModal(false);
     delete dialog;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
