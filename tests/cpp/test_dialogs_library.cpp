@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -60,9 +61,15 @@ TEST(DialogsLibrary, versionHeaderSpellsItsVersionFromItsParts)
 
 TEST(DialogsLibrary, isLoadedByItsSonameWhichLeadsToTheFileOfTheHeadersVersion)
 {
-    Dl_info library{};
-    ASSERT_NE(dladdr(&ProgressDialog::staticMetaObject, &library), 0);
-    const QFileInfo loaded(QString::fromUtf8(library.dli_fname));
+    // The loaded library by its soname (a data symbol's address may be the executable's copy).
+    const QByteArray soname =
+        QByteArrayLiteral("libTollvaneWidgetsDialogs.so.") + QByteArray::number(TOLLVANE_WIDGETS_VERSION_MAJOR);
+    void *handle = dlopen(soname.constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr) << soname.constData() << " is not loaded";
+    link_map *library = nullptr;
+    ASSERT_EQ(dlinfo(handle, RTLD_DI_LINKMAP, &library), 0);
+    const QFileInfo loaded(QString::fromUtf8(library->l_name));
+    dlclose(handle);
     EXPECT_EQ(loaded.fileName(), QStringLiteral("libTollvaneWidgetsDialogs.so.%1").arg(TOLLVANE_WIDGETS_VERSION_MAJOR));
     EXPECT_EQ(QFileInfo(loaded.canonicalFilePath()).fileName(),
               QStringLiteral("libTollvaneWidgetsDialogs.so." TOLLVANE_WIDGETS_VERSION_STRING));
