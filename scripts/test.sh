@@ -28,7 +28,7 @@ step fuzz make --no-print-directory fuzz FUZZ_SECONDS=10
 
 # "100% tests passed out of 640", and each skipped case's reason: the line after GoogleTest's
 # "file:line: Skipped" in the tests' output.
-ctest_total=$(grep -Eo 'tests passed out of [0-9]+' "$logs/ctest.log" | tail -n 1 | grep -Eo '[0-9]+$')
+ctest_total=$(grep -Eo 'tests passed.* out of [0-9]+' "$logs/ctest.log" | tail -n 1 | grep -Eo '[0-9]+$')
 ctest_skipped=$(grep -c '\*\*\*Skipped' "$logs/ctest.log")
 cpp="${ctest_total:-?} C++ tests"
 if [ "$ctest_skipped" -gt 0 ]; then
