@@ -110,6 +110,10 @@ public:
     QString m_message;
     // What the label shows, uncut: the message and its dots. The dots grow from it.
     QString m_labelText;
+    // The width a shown dialog had before a message widened it, and the width the message gave
+    // it: a shorter message takes it back there, unless the dialog was resized meanwhile.
+    int m_widthBeforeWidening = -1;
+    int m_widenedWidth = -1;
 };
 
 ProgressDialog::ProgressDialog(QWidget *parent)
@@ -192,6 +196,16 @@ void ProgressDialogPrivate::showLabelText(const QString &text)
     const bool shown = dialog.isVisible();
     if (shown)
         dialog.layout()->activate();
+    // A message that widened the dialog gives its width back when a shorter one fits in it.
+    if (shown && m_widthBeforeWidening > 0 && dialog.width() == m_widenedWidth &&
+        dialog.minimumSizeHint().width() <= m_widthBeforeWidening) {
+        dialog.resize(m_widthBeforeWidening, dialog.height());
+        m_widthBeforeWidening = -1;
+    } else if (shown && dialog.width() > widthBefore) {
+        if (m_widthBeforeWidening < 0 || widthBefore != m_widenedWidth)
+            m_widthBeforeWidening = widthBefore;
+        m_widenedWidth = dialog.width();
+    }
     // The layout widens the dialog to its label but never narrows it: a dialog sized for a
     // wider screen, or for a frame not known yet, is narrowed to fit.
     const int widest = widestWindowWidth(dialog);

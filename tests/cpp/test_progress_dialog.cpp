@@ -412,6 +412,30 @@ TEST_F(ProgressDialogTest, shortMessageAfterALongOneIsShownWholeWithItsDots)
     EXPECT_EQ(labelOf(dialog)->toolTip(), QString());
 }
 
+// A message wider than the dialog widens it; a shorter one that fits its width before gives it
+// back, unless the person resized the dialog meanwhile.
+TEST_F(ProgressDialogTest, shortMessageAfterAWideOneNarrowsTheDialogBackUnlessResizedMeanwhile)
+{
+    ProgressDialog dialog;
+    dialog.setMessage(QStringLiteral("Querying"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const int designed = dialog.width();
+    const QString wide =
+        QStringLiteral("Querying the assays of every library chosen, one after another, and their measured values");
+    dialog.setMessage(wide);
+    const int widened = dialog.width();
+    ASSERT_GT(widened, designed);
+    dialog.tick();
+    EXPECT_EQ(dialog.width(), widened) << "its dots keep it wide";
+    dialog.setMessage(QStringLiteral("Done"));
+    EXPECT_EQ(dialog.width(), designed);
+    dialog.setMessage(wide);
+    dialog.resize(widened + 40, dialog.height());
+    dialog.setMessage(QStringLiteral("Done"));
+    EXPECT_EQ(dialog.width(), widened + 40);
+}
+
 // Run with two screens by the ctest entry test_progress_dialog_on_two_screens.
 TEST_F(ProgressDialogTest, movedToANarrowerScreenIsCutToItOnTheNextTick)
 {
