@@ -856,6 +856,8 @@ void TollvaneDisplayPrivate::showAssayName()
     const QFontMetrics metrics(ui->assayNameLabel->font());
     ui->assayNameLabel->setText(metrics.elidedText(m_currentAssay, Qt::ElideRight, ui->assayNameLabel->width()));
     ui->assayNameLabel->setToolTip(m_currentAssay);
+    // A screen reader would read the label's text, cut to its width.
+    ui->assayNameLabel->setAccessibleName(m_currentAssay);
 }
 
 void TollvaneDisplayPrivate::showInEditor(const EditorValues &values)

@@ -215,3 +215,18 @@ TEST(Accessibility, selectionTreeListsItsRowsAndItsHiddenHeaderAsInvisibleAndNam
 }
 
 } // namespace
+
+// The assay name label shows the name cut to its width; a screen reader reads it whole.
+TEST(Accessibility, assayNameLabelReadsTheWholeNameWhileItShowsItCut)
+{
+    const QString name = QStringLiteral("Kinetic solubility in phosphate buffer at pH 7.4, 24 hours, shake flask");
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(QStringLiteral(R"({"%1": {}})").arg(name).toUtf8());
+    dialog.resize(400, dialog.height());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("assayNameLabel"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->text(), name) << "the label is wide enough to show the name whole";
+    EXPECT_EQ(accessibleName(label), name);
+}
