@@ -51,7 +51,6 @@ public:
     QString current;
     // The name the assay name label shows (elided to its width) and carries as its tooltip.
     QString labelName = QStringLiteral("TextLabel");
-    bool labelLoaded = false;
     Editor editor;
     // From the show that opens the dialog until it is closed.
     bool open = false;
@@ -295,7 +294,6 @@ public:
     void load(const QVariantMap &settings)
     {
         labelName = current;
-        labelLoaded = true;
         editor.alias = settings.value(QStringLiteral("alias")).toString();
         const QVariant uncertainty = settings.value(QStringLiteral("default_uncertainty"), QString());
         const float value = uncertainty.toFloat();
@@ -336,9 +334,8 @@ public:
         return fits || text.isEmpty() || !text.back().isDigit();
     }
 
-    // Typing at the end of the display name or the search, and Backspace there (a character
-    // outside the Basic Multilingual Plane goes whole).
-    static QString typedInto(const QString &text, const QString &typed) { return text + typed; }
+    // Backspace at the end of the display name or the search (a character outside the Basic
+    // Multilingual Plane goes whole).
     static QString backspacedFrom(const QString &text)
     {
         if (text.isEmpty())

@@ -264,8 +264,7 @@ public:
                 typeText(search, typed);
             else
                 pressKey(search, Qt::Key_Backspace);
-            plain.setSearch(action == 3 ? PlainDisplay::typedInto(plain.search, typed)
-                                        : PlainDisplay::backspacedFrom(plain.search));
+            plain.setSearch(action == 3 ? plain.search + typed : PlainDisplay::backspacedFrom(plain.search));
             break;
         }
         case 5: {
@@ -629,8 +628,7 @@ private:
         else
             pressKey(field, Qt::Key_Backspace);
         if (name)
-            plain.editor.alias = typing ? PlainDisplay::typedInto(plain.editor.alias, typed)
-                                        : PlainDisplay::backspacedFrom(plain.editor.alias);
+            plain.editor.alias = typing ? plain.editor.alias + typed : PlainDisplay::backspacedFrom(plain.editor.alias);
         else if (typing)
             plain.typeUncertainty(typed);
         else
