@@ -34,7 +34,7 @@ void DisplaySettingsDocument::read(const QByteArray &text)
     m_names = QStringList();
     m_document = QJsonObject();
     m_document = QJsonDocument::fromJson(text).object();
-    std::vector<SavedSettings>().swap(m_saved);
+    std::vector<SavedAssay>().swap(m_saved);
     m_savedElsewhere.clear();
 
     // One assay per member in QString order, which is the order of the QVariantMap that
@@ -94,9 +94,7 @@ DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsOf(cons
     const qsizetype at = indexOf(name, row);
     if (at < 0)
         return m_savedElsewhere.value(name);
-    if (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved)
-        return savedSettings(at);
-    return settingsAsRead(at);
+    return isSaved(at) ? savedSettings(at) : settingsAsRead(at);
 }
 
 DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::settingsAsRead(qsizetype at) const
@@ -145,23 +143,14 @@ void DisplaySettingsDocument::save(const QString &name, const EditorSettings &se
     }
     if (m_saved.empty())
         m_saved.resize(std::size_t(m_names.size()));
-    // Whatever was saved before goes whole, also a save of the settings as shown.
-    SavedSettings &saved = m_saved[std::size_t(at)];
-    saved = SavedSettings();
-    saved.alias = settings.alias;
-    saved.uncertainty = settings.uncertainty;
-    saved.saved = true;
-    saved.count = settings.count;
-    saved.values = settings.values;
-    saved.geometric = settings.geometric;
-    saved.documentUncertainty = settings.documentUncertainty;
+    m_saved[std::size_t(at)] = {settings, SavedAssay::State::Values};
 }
 
 void DisplaySettingsDocument::saveAsShown(const QString &name, qsizetype row)
 {
     const qsizetype at = indexOf(name, row);
-    if (at < 0 ||
-        (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved && !m_saved[std::size_t(at)].asShown)) {
+    // Saved values are no longer the settings as read: they are converted now.
+    if (at < 0 || (isSaved(at) && m_saved[std::size_t(at)].state == SavedAssay::State::Values)) {
         EditorSettings settings = settingsOf(name, at);
         settings.uncertainty = uncertaintyAsShown(settings.uncertainty);
         save(name, settings, at);
@@ -169,10 +158,7 @@ void DisplaySettingsDocument::saveAsShown(const QString &name, qsizetype row)
     }
     if (m_saved.empty())
         m_saved.resize(std::size_t(m_names.size()));
-    SavedSettings &saved = m_saved[std::size_t(at)];
-    saved = SavedSettings();
-    saved.saved = true;
-    saved.asShown = true;
+    m_saved[std::size_t(at)] = {EditorSettings(), SavedAssay::State::AsShown};
 }
 
 QString DisplaySettingsDocument::uncertaintyText(float value)
@@ -236,7 +222,7 @@ void DisplaySettingsDocument::rewriteInPlace(QJsonObject &document, qsizetype ro
 {
     // Only a member whose "selected" is not already the row's bool, or that was saved, is
     // written: the copy of the document as read stays shared until then.
-    if (std::size_t(row) < m_saved.size() && m_saved[std::size_t(row)].saved) {
+    if (isSaved(row)) {
         *(document.begin() + row) = savedMember(savedSettings(row), member(row), checked);
         return;
     }
@@ -285,27 +271,24 @@ QJsonObject DisplaySettingsDocument::memberOf(const RowState &row) const
             return savedMember(*saved, QJsonValue(), row.checked);
         return QJsonObject{{SelectedKey, row.checked}};
     }
-    if (std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].saved)
+    if (isSaved(at))
         return savedMember(savedSettings(at), member(at), row.checked);
     QJsonObject settings = member(at).toObject();
     settings.insert(SelectedKey, row.checked);
     return settings;
 }
 
+bool DisplaySettingsDocument::isSaved(qsizetype at) const
+{
+    return std::size_t(at) < m_saved.size() && m_saved[std::size_t(at)].state != SavedAssay::State::NotSaved;
+}
+
 DisplaySettingsDocument::EditorSettings DisplaySettingsDocument::savedSettings(qsizetype at) const
 {
-    const SavedSettings &saved = m_saved[std::size_t(at)];
-    if (saved.asShown) {
-        EditorSettings settings = settingsAsRead(at);
-        settings.uncertainty = uncertaintyAsShown(settings.uncertainty);
-        return settings;
-    }
-    EditorSettings settings;
-    settings.alias = saved.alias;
-    settings.uncertainty = saved.uncertainty;
-    settings.count = saved.count;
-    settings.values = saved.values;
-    settings.geometric = saved.geometric;
-    settings.documentUncertainty = saved.documentUncertainty;
+    const SavedAssay &saved = m_saved[std::size_t(at)];
+    if (saved.state == SavedAssay::State::Values)
+        return saved.settings;
+    EditorSettings settings = settingsAsRead(at);
+    settings.uncertainty = uncertaintyAsShown(settings.uncertainty);
     return settings;
 }

@@ -79,28 +79,13 @@ public:
     QByteArray writeInNameOrder(const std::vector<bool> &checked) const;
 
 private:
-    // A saved assay's settings, compactly: one per assay in names() order once anything is saved.
-    struct SavedSettings
+    // An assay's saved settings: the editor's values, or (AsShown) the settings as read as the
+    // editor shows them, which are read when they are next needed.
+    struct SavedAssay
     {
-        SavedSettings()
-            : saved(false)
-            , asShown(false)
-            , count(false)
-            , values(false)
-            , geometric(false)
-            , documentUncertainty(false)
-        {
-        }
-        QString alias;
-        float uncertainty = 0;
-        bool saved : 1;
-        // Saved by saveAsShown from the settings as read, which are read again when needed: the
-        // other fields are unset.
-        bool asShown : 1;
-        bool count : 1;
-        bool values : 1;
-        bool geometric : 1;
-        bool documentUncertainty : 1;
+        enum class State : std::uint8_t { NotSaved, Values, AsShown };
+        EditorSettings settings;
+        State state = State::NotSaved;
     };
     // What read() found of a member's "selected": how write() knows a member it need not rewrite.
     enum class SelectedAsRead : std::uint8_t { OtherOrAbsent, False, True };
@@ -117,7 +102,8 @@ private:
     void rewriteInPlace(QJsonObject &document, qsizetype row, bool checked) const;
     // The member of one row: saved, else as read, with "selected" set.
     QJsonObject memberOf(const RowState &row) const;
-    // The saved settings of names().at(at), which is saved.
+    // Whether names().at(at) is saved, and its saved settings.
+    bool isSaved(qsizetype at) const;
     EditorSettings savedSettings(qsizetype at) const;
     // The editor's settings of names().at(at) as read.
     EditorSettings settingsAsRead(qsizetype at) const;
@@ -130,7 +116,8 @@ private:
     // place of its member.
     bool m_inMemberOrder = true;
     std::vector<SelectedAsRead> m_selectedAsRead;
-    std::vector<SavedSettings> m_saved;
+    // One per assay in names() order once anything is saved.
+    std::vector<SavedAssay> m_saved;
     // Saved settings of names that the document does not hold (a row that a script added).
     QHash<QString, EditorSettings> m_savedElsewhere;
     // The last uncertainty that uncertaintyAsShown converted: the assays of one document mostly

@@ -168,6 +168,11 @@ bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex 
 // one change begin inside another.
 void SearchFilterProxyModel::sourceChanges()
 {
+    // Held check states reach the observers before the rows they name change.
+    if (m_holdingCheckStates) {
+        releaseCheckStateChanges();
+        m_holdingCheckStates = true;
+    }
     if (m_searching && m_searchLayoutOpen) {
         m_searchLayoutOpen = false;
         Q_EMIT layoutChanged();
@@ -202,6 +207,13 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         return;
     const int first = topLeft.row();
     const int last = bottomRight.row();
+    if (m_holdingCheckStates && roles.size() == 1 && roles.front() == Qt::CheckStateRole &&
+        !mayChangeFilter(topLeft.column(), bottomRight.column(), roles) && topLeft.column() == 0 &&
+        bottomRight.column() == 0) {
+        m_heldFirst = m_heldFirst < 0 ? first : std::min(m_heldFirst, first);
+        m_heldLast = std::max(m_heldLast, last);
+        return;
+    }
     if (m_namesValid && topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole))) {
         for (int row = first; row <= last && std::size_t(row) < m_names.size(); ++row) {
             m_unusedNameText += m_names[std::size_t(row)].size;
@@ -222,6 +234,23 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         Q_EMIT dataChanged(index(firstShown, topLeft.column()), index(lastShown, bottomRight.column()), roles);
     if (refilter && sortColumn() < 0 && m_source && rowsChangeVisibility(first, last))
         refilterRows(first, last, Refilter::All);
+}
+
+void SearchFilterProxyModel::holdCheckStateChanges()
+{
+    m_holdingCheckStates = true;
+}
+
+void SearchFilterProxyModel::releaseCheckStateChanges()
+{
+    m_holdingCheckStates = false;
+    const int first = std::exchange(m_heldFirst, -1);
+    const int last = std::exchange(m_heldLast, -1);
+    if (first < 0 || !m_source || last >= m_source->rowCount())
+        return;
+    const auto [firstShown, lastShown] = shownRowsOf(first, last);
+    if (firstShown >= 0)
+        Q_EMIT dataChanged(index(firstShown, 0), index(lastShown, 0), {Qt::CheckStateRole});
 }
 
 // Unsorted, this model's rows are the shown source rows in their order: the first and the last

@@ -63,9 +63,11 @@ public:
     void setNextRowTexts(RowTexts texts);
 
     void setSourceModel(QAbstractItemModel *source) override;
-    // What the source's dataChanged does to this model: for a change that the source reports to
-    // this model directly instead (while nothing else listens to its dataChanged).
-    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+
+    // Between these two, changes of the source's check states alone reach this model's observers
+    // as one change of the rows from the first to the last changed, when the hold is released.
+    void holdCheckStateChanges();
+    void releaseCheckStateChanges();
 
 protected:
     bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
@@ -73,6 +75,7 @@ protected:
 private:
     enum class Refilter { None, RemovalsOnly, All };
 
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     // Before and after a change of the source's rows, columns or layout, or a reset.
     void sourceChanges();
     void sourceChanged();
@@ -139,4 +142,8 @@ private:
     bool m_searchLayoutOpen = false;
     // Set when the source changed while refilterRows ran; this model follows it with a reset.
     bool m_detached = false;
+    // While check-state changes are held: the first and the last source row changed (-1: none).
+    bool m_holdingCheckStates = false;
+    int m_heldFirst = -1;
+    int m_heldLast = -1;
 };
