@@ -179,9 +179,9 @@ void SearchFilterProxyModel::sourceChanges()
         // (The handler above has ended the search: it goes on once the change is made.)
         m_searching = true;
     }
-    if (m_refilter == Refilter::None || m_detached || !m_source)
+    if (m_refilter == Refilter::None || m_sourceChangedWhileRefiltering || !m_source)
         return;
-    m_detached = true;
+    m_sourceChangedWhileRefiltering = true;
     disconnectItemSignals(m_source, this);
 }
 
@@ -477,9 +477,9 @@ bool SearchFilterProxyModel::refilterRows(int first, int last, Refilter step)
     invalidateRowsFilter();
 #endif
     m_refilter = Refilter::None;
-    if (!m_detached)
+    if (!m_sourceChangedWhileRefiltering)
         return true;
-    m_detached = false;
+    m_sourceChangedWhileRefiltering = false;
     QAbstractItemModel *source = m_source;
     setSourceModel(nullptr);
     setSourceModel(source);

@@ -141,7 +141,7 @@ private:
     bool m_searching = false;
     bool m_searchLayoutOpen = false;
     // Set when the source changed while refilterRows ran; this model follows it with a reset.
-    bool m_detached = false;
+    bool m_sourceChangedWhileRefiltering = false;
     // While check-state changes are held: the first and the last source row changed (-1: none).
     bool m_holdingCheckStates = false;
     int m_heldFirst = -1;

@@ -47,19 +47,23 @@ TEST_P(DisplayDeletedDuringRun, runReturnsFalseWithoutTouchingTheDialog)
     EXPECT_TRUE(deleted.dialog.isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayDeletedDuringRun,
-    ::testing::Values(
-        RunDeletionCase{"deleteLaterFromATimer",
-                        [](TollvaneDisplay *dialog) { QTimer::singleShot(0, dialog, &QObject::deleteLater); }},
-        RunDeletionCase{"deletedInASlotOnTheListsSelectionChanged",
-                        [](TollvaneDisplay *dialog) {
-                            QItemSelectionModel *selection = listView(*dialog)->selectionModel();
-                            QObject::connect(selection, &QItemSelectionModel::selectionChanged, selection,
-                                             [dialog] { delete dialog; });
-                            QTimer::singleShot(0, selection, [dialog] { selectRow(*dialog, QStringLiteral("Beta")); });
-                        }}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayDeletedDuringRun,
+                         ::testing::Values(RunDeletionCase{"deleteLaterFromATimer",
+                                                           [](TollvaneDisplay *dialog) {
+                                                               QTimer::singleShot(0, dialog, &QObject::deleteLater);
+                                                           }},
+                                           RunDeletionCase{"deletedInASlotOnTheListsSelectionChanged",
+                                                           [](TollvaneDisplay *dialog) {
+                                                               QItemSelectionModel *selection =
+                                                                   listView(*dialog)->selectionModel();
+                                                               QObject::connect(selection,
+                                                                                &QItemSelectionModel::selectionChanged,
+                                                                                selection, [dialog] { delete dialog; });
+                                                               QTimer::singleShot(0, selection, [dialog] {
+                                                                   selectRow(*dialog, QStringLiteral("Beta"));
+                                                               });
+                                                           }}),
+                         CaseName());
 
 struct CallDeletionCase : NamedCase<CallDeletionCase>
 {
@@ -118,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         CallDeletionCase{"clearOnItemChanged",
                          [](TollvaneDisplay *dialog) {
                              clickSelectAll(dialog);
-                             deleteOnModel(&QStandardItemModel::itemChanged)(dialog);
+                             deleteOnModel (&QStandardItemModel::itemChanged)(dialog);
                          },
                          clickClear},
-        CallDeletionCase{"setDisplayDataOnModelAboutToBeReset",
-                         deleteOnModel(&QAbstractItemModel::modelAboutToBeReset), refill},
+        CallDeletionCase{"setDisplayDataOnModelAboutToBeReset", deleteOnModel(&QAbstractItemModel::modelAboutToBeReset),
+                         refill},
         CallDeletionCase{"setDisplayDataOnModelReset", deleteOnModel(&QAbstractItemModel::modelReset), refill},
         CallDeletionCase{"setDisplayDataOnColumnsInserted", deleteOnModel(&QAbstractItemModel::columnsInserted),
                          refill},
