@@ -214,12 +214,9 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         m_heldLast = std::max(m_heldLast, last);
         return;
     }
-    if (m_namesValid && topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole))) {
-        for (int row = first; row <= last && std::size_t(row) < m_names.size(); ++row) {
-            m_unusedNameText += m_names[std::size_t(row)].size;
-            m_names[std::size_t(row)] = readName(row);
-        }
-        packNameTextIfSparse();
+    if (m_names.isValid() && topLeft.column() == 0 && (roles.isEmpty() || roles.contains(Qt::DisplayRole))) {
+        for (int row = first; row <= last && row < m_names.size(); ++row)
+            m_names.rename(row, textOfRow(row));
     }
     const bool refilter = dynamicSortFilter() && mayChangeFilter(topLeft.column(), bottomRight.column(), roles);
     if (refilter && sortColumn() >= 0) {
@@ -293,29 +290,20 @@ std::pair<int, int> SearchFilterProxyModel::shownRowsOf(int first, int last) con
     return {firstShown, lastShown};
 }
 
-void SearchFilterProxyModel::RowTexts::reserve(qsizetype rows)
-{
-    m_names.reserve(std::size_t(rows));
-}
-
-void SearchFilterProxyModel::RowTexts::append(const QString &text)
-{
-    if (m_names.empty())
-        m_first = text;
-    m_last = text;
-    m_names.push_back(SearchFilterProxyModel::appendName(m_text, text));
-}
-
 void SearchFilterProxyModel::setNextRowTexts(RowTexts texts)
 {
     m_nextRowTexts = std::move(texts);
 }
 
+QString SearchFilterProxyModel::textOfRow(int row) const
+{
+    return m_source->index(row, 0).data(Qt::DisplayRole).toString();
+}
+
 bool SearchFilterProxyModel::areRowTexts(const RowTexts &texts, int first) const
 {
-    const auto textOfRow = [this](int row) { return m_source->index(row, 0).data(Qt::DisplayRole).toString(); };
-    return texts.size() > 0 && first + texts.size() <= m_source->rowCount() && textOfRow(first) == texts.m_first &&
-           textOfRow(first + int(texts.size()) - 1) == texts.m_last;
+    return texts.size() > 0 && first + texts.size() <= m_source->rowCount() && textOfRow(first) == texts.first() &&
+           textOfRow(first + int(texts.size()) - 1) == texts.last();
 }
 
 void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int first, int last)
@@ -325,120 +313,56 @@ void SearchFilterProxyModel::sourceRowsInserted(const QModelIndex &parent, int f
         return;
     // Rows entering a list whose names are not held (a model filled after a reset): every name is
     // read now, as the rows arrive, rather than on the first search, which would wait for it.
-    if (!m_namesValid) {
+    if (!m_names.isValid()) {
         namesReady(first == 0 && texts.size() == last + 1 ? &texts : nullptr);
         return;
     }
-    if (first < 0 || std::size_t(first) > m_names.size()) {
+    if (first < 0 || first > m_names.size()) {
         forgetNames();
         return;
     }
-    std::vector<Name> names;
-    if (texts.size() == last - first + 1 && areRowTexts(texts, first)) {
-        names = takeNames(texts);
-    } else {
-        names.reserve(std::size_t(last - first + 1));
-        for (int row = first; row <= last; ++row)
-            names.push_back(readName(row));
-    }
-    m_names.insert(m_names.begin() + first, names.begin(), names.end());
+    if (texts.size() != last - first + 1 || !areRowTexts(texts, first))
+        texts = readRows(first, last);
+    m_names.insert(first, std::move(texts));
 }
 
 void SearchFilterProxyModel::sourceRowsRemoved(const QModelIndex &parent, int first, int last)
 {
-    if (parent.isValid() || !m_namesValid)
+    if (parent.isValid() || !m_names.isValid())
         return;
-    if (first < 0 || last < first || std::size_t(last) >= m_names.size()) {
+    if (first < 0 || last < first || last >= m_names.size()) {
         forgetNames();
         return;
     }
-    for (auto name = m_names.begin() + first; name != m_names.begin() + last + 1; ++name)
-        m_unusedNameText += name->size;
-    m_names.erase(m_names.begin() + first, m_names.begin() + last + 1);
-    packNameTextIfSparse();
+    m_names.remove(first, last);
 }
 
 void SearchFilterProxyModel::forgetNames()
 {
-    m_namesValid = false;
     m_names.clear();
-    m_nameText.clear();
-    m_unusedNameText = 0;
 }
 
-// Column 0's display text of a source row, appended to m_nameText: an ASCII name in lower case,
-// as keyMatches takes it.
-SearchFilterProxyModel::Name SearchFilterProxyModel::readName(int row) const
+SearchFilterProxyModel::RowTexts SearchFilterProxyModel::readRows(int first, int last) const
 {
-    return appendName(m_nameText, m_source->index(row, 0).data(Qt::DisplayRole).toString());
-}
-
-SearchFilterProxyModel::Name SearchFilterProxyModel::appendName(QString &nameText, const QString &text)
-{
-    const Name name{nameText.size(), text.size(), isAscii(text)};
-    nameText += text;
-    if (name.ascii) {
-        QChar *const end = nameText.data() + nameText.size();
-        for (QChar *c = end - name.size; c != end; ++c) {
-            if (*c >= u'A' && *c <= u'Z')
-                *c = QChar(c->unicode() + (u'a' - u'A'));
-        }
-    }
-    return name;
-}
-
-std::vector<SearchFilterProxyModel::Name> SearchFilterProxyModel::takeNames(RowTexts &texts) const
-{
-    if (m_nameText.isEmpty()) {
-        m_nameText = std::move(texts.m_text);
-        return std::move(texts.m_names);
-    }
-    const qsizetype offset = m_nameText.size();
-    m_nameText += texts.m_text;
-    for (Name &name : texts.m_names)
-        name.start += offset;
-    return std::move(texts.m_names);
-}
-
-QStringView SearchFilterProxyModel::textOf(const Name &name) const
-{
-    return QStringView(m_nameText).sliced(name.start, name.size);
-}
-
-// Once most of m_nameText is the text of names renamed or removed since, the names still held
-// are written out again, in row order.
-void SearchFilterProxyModel::packNameTextIfSparse()
-{
-    constexpr qsizetype smallestPacked = 4096;
-    if (m_unusedNameText < smallestPacked || m_unusedNameText * 2 < m_nameText.size())
-        return;
-    QString packed;
-    packed.reserve(m_nameText.size() - m_unusedNameText);
-    for (Name &name : m_names) {
-        const QStringView text = textOf(name);
-        name.start = packed.size();
-        packed += text;
-    }
-    m_nameText = std::move(packed);
-    m_unusedNameText = 0;
+    RowTexts texts;
+    texts.reserve(last - first + 1);
+    for (int row = first; row <= last; ++row)
+        texts.append(textOfRow(row));
+    return texts;
 }
 
 bool SearchFilterProxyModel::namesReady(RowTexts *texts) const
 {
-    if (m_namesValid)
+    if (m_names.isValid())
         return true;
     const QAbstractItemModel *source = m_source.data();
     if (!source || source->columnCount() <= 0)
         return false;
     const int rows = source->rowCount();
-    if (texts && texts->size() == rows && areRowTexts(*texts, 0)) {
-        m_names = takeNames(*texts);
-    } else {
-        m_names.reserve(std::size_t(rows));
-        for (int row = 0; row < rows; ++row)
-            m_names.push_back(readName(row));
-    }
-    m_namesValid = true;
+    if (texts && texts->size() == rows && areRowTexts(*texts, 0))
+        m_names.fill(std::move(*texts));
+    else
+        m_names.fill(readRows(0, rows - 1));
     return true;
 }
 
@@ -502,11 +426,11 @@ bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &so
 {
     if (m_text.isEmpty())
         return true;
-    if (!source_parent.isValid() && source_row >= 0 && namesReady() && std::size_t(source_row) < m_names.size()) {
-        Name &name = m_names[std::size_t(source_row)];
+    if (!source_parent.isValid() && source_row >= 0 && namesReady() && source_row < m_names.size()) {
+        NameIndex::Name &name = m_names.name(source_row);
         if (m_narrowing && !name.mayMatch)
             return false;
-        name.mayMatch = keyMatches(textOf(name), name.ascii);
+        name.mayMatch = keyMatches(m_names.textOf(name), name.ascii);
         return name.mayMatch;
     }
     const QAbstractItemModel *source = m_source.data();

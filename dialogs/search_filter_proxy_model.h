@@ -2,6 +2,8 @@
 
 #include <TollvaneWidgets/tollvane_dialogs_export.h>
 
+#include "dialogs/name_index.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -23,17 +25,6 @@ class TOLLVANE_DIALOGS_EXPORT SearchFilterProxyModel : public QSortFilterProxyMo
 {
     Q_OBJECT
 
-    // Where a row's name lies in the text of the names.
-    struct Name
-    {
-        qsizetype start;
-        qsizetype size;
-        // The text is in lower case when it is ASCII.
-        bool ascii;
-        // Unset when the name was found not to contain a text that the search text contains.
-        bool mayMatch = true;
-    };
-
 public:
     explicit SearchFilterProxyModel(QObject *parent = nullptr);
 
@@ -43,23 +34,9 @@ public:
     void setSearchText(const QString &text);
 
     // The display texts of the top-level source rows that the source's next insertion brings, in
-    // their order, gathered by a caller as it makes those rows' items of these very strings, while
-    // it reads each of them anyway: the search takes their names from here instead of reading each
-    // row back.
-    class RowTexts
-    {
-    public:
-        void reserve(qsizetype rows);
-        void append(const QString &text);
-        qsizetype size() const { return qsizetype(m_names.size()); }
-
-    private:
-        friend class SearchFilterProxyModel;
-        std::vector<Name> m_names;
-        QString m_text;
-        QString m_first;
-        QString m_last;
-    };
+    // their order, gathered by a caller as it makes those rows' items of these very strings: the
+    // search takes their names from here instead of reading each row back.
+    using RowTexts = NameIndex::RowTexts;
     void setNextRowTexts(RowTexts texts);
 
     void setSourceModel(QAbstractItemModel *source) override;
@@ -113,22 +90,11 @@ private:
     // The source, read without the cost of sourceModel()'s bindable property.
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_sourceConnections;
-    // Column 0's display text of every top-level source row, read once instead of through data()
-    // on every search: kept in step with the rows inserted, removed and renamed, and read anew
-    // after any other change of the source (while m_namesValid is unset). The texts (struct Name)
-    // lie one after another in m_nameText, where a search reads them in turn.
-    Name readName(int row) const;
-    // `text` appended to `nameText` as a search reads it (an ASCII text in lower case).
-    static Name appendName(QString &nameText, const QString &text);
-    // The names of `texts`, their text moved or appended to m_nameText.
-    std::vector<Name> takeNames(RowTexts &texts) const;
-    QStringView textOf(const Name &name) const;
-    void packNameTextIfSparse();
-    mutable std::vector<Name> m_names;
-    mutable QString m_nameText;
-    // The characters of m_nameText that are no name's since a name was renamed or removed.
-    qsizetype m_unusedNameText = 0;
-    mutable bool m_namesValid = false;
+    // Column 0's display text of every top-level source row: kept in step with the rows inserted,
+    // removed and renamed, and read anew after any other change of the source.
+    mutable NameIndex m_names;
+    QString textOfRow(int row) const;
+    RowTexts readRows(int first, int last) const;
     RowTexts m_nextRowTexts;
     // Set while a search text that contains the one before is applied: only the names that may
     // match are tested.
