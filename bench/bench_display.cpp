@@ -341,6 +341,8 @@ struct FloorList
     // Which assays Select all saved (as the editor shows their settings, which are read when the
     // document is written), in document order; kept until the next fill, as the dialog keeps it.
     std::vector<bool> savedAsShown;
+    // Each member's "selected" as read, when it is a bool: what displayData need not write again.
+    std::vector<signed char> selectedAsRead;
 
     explicit FloorList(bool filtered = false)
         : search(new QLineEdit(&dialog))
@@ -372,14 +374,20 @@ struct FloorList
         model->clear();
         document = QJsonDocument::fromJson(text).object();
         bench::appendAssayItems(*model, document);
+        selectedAsRead.clear();
+        selectedAsRead.reserve(std::size_t(document.size()));
+        for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
+            const QJsonValue selected = it.value().toObject().value(SelectedKey);
+            selectedAsRead.push_back(selected.isBool() ? (selected.toBool() ? 1 : 0) : -1);
+        }
         if (filter)
             filter->reset();
         if (model->rowCount() > 0)
             list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
     }
 
-    // Every box set while the model is silent (no view hears of a row), then one change of all
-    // rows' check states, which the next paint shows.
+    // Every box set while the model is silent (no view hears of a row), then one repaint of the
+    // list, which paints the same pixels as a change of every row would.
     void setEveryCheckState(Qt::CheckState state)
     {
         {
@@ -387,8 +395,7 @@ struct FloorList
             for (int row = 0; row < model->rowCount(); ++row)
                 model->item(row)->setCheckState(state);
         }
-        if (model->rowCount() > 0)
-            Q_EMIT model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, 0), {Qt::CheckStateRole});
+        list->viewport()->update();
     }
 };
 
@@ -466,10 +473,10 @@ void DisplaySetData_Floor(benchmark::State &state)
     }
 }
 
-// The floor of displayData: each row's check state merged into the held document as its
-// `selected` key, walking the document and the rows side by side (both are in name order) and
-// writing only the keys that differ (none, when nothing changed since the fill), then the
-// document written out indented.
+// The floor of displayData: each row's check state compared with the member's "selected" kept at
+// the fill, walking the rows in name order, and merged into the held document as its `selected`
+// key only where they differ (none, when nothing changed since the fill), then the document
+// written out indented.
 void DisplayData_Floor(benchmark::State &state)
 {
     FloorList floor;
@@ -477,12 +484,10 @@ void DisplayData_Floor(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         std::vector<std::pair<QString, bool>> differing;
-        int row = 0;
-        for (auto it = floor.document.constBegin(); it != floor.document.constEnd(); ++it, ++row) {
+        for (int row = 0; row < floor.model->rowCount(); ++row) {
             const bool checked = floor.model->item(row)->checkState() == Qt::Checked;
-            const QJsonValue selected = it.value().toObject().value(SelectedKey);
-            if (!selected.isBool() || selected.toBool() != checked)
-                differing.emplace_back(it.key(), checked);
+            if (floor.selectedAsRead[std::size_t(row)] != (checked ? 1 : 0))
+                differing.emplace_back((floor.document.constBegin() + row).key(), checked);
         }
         for (const auto &[name, checked] : differing) {
             QJsonObject settings = floor.document.value(name).toObject();
@@ -494,7 +499,7 @@ void DisplayData_Floor(benchmark::State &state)
     }
 }
 
-// The floor of Select all: every box checked with the model silent and one change sent; each
+// The floor of Select all: every box checked with the model silent and one repaint; each
 // assay marked saved as the editor shows its settings, one mark per assay in document order that
 // stays with the floor until the next fill (the settings themselves are read when the document is
 // written); the last row selected with its alias, read from the document, in the editor; and one
@@ -534,8 +539,7 @@ void DisplayClear_Bare(benchmark::State &state)
     refillThen(state, refill, act);
 }
 
-// The floor of Clear: every box unchecked with the model silent, one change of all rows sent, and
-// one repaint.
+// The floor of Clear: every box unchecked with the model silent, and one repaint.
 void DisplayClear_Floor(benchmark::State &state)
 {
     const QByteArray document = assays(int(state.range(0)), true);
