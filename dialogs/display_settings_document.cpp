@@ -1,4 +1,5 @@
 #include "dialogs/display_settings_document.h"
+#include "dialogs/uncertainty_validator.h"
 
 #include <QJsonDocument>
 #include <QVariant>
@@ -168,7 +169,7 @@ QString DisplaySettingsDocument::uncertaintyText(float value)
 
 float DisplaySettingsDocument::uncertaintyOfText(const QString &text)
 {
-    return text.toFloat();
+    return UncertaintyValidator::valueOf(text);
 }
 
 float DisplaySettingsDocument::uncertaintyAsShown(float value) const

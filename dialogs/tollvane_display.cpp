@@ -4,6 +4,7 @@
 #include "dialogs/check_state_sweep.h"
 #include "dialogs/display_settings_document.h"
 #include "dialogs/name_tooltip_delegate.h"
+#include "dialogs/search_field_keys.h"
 #include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
 #include "dialogs/uncertainty_validator.h"
@@ -266,6 +267,7 @@ void TollvaneDisplayPrivate::setUp()
 
     QObject::connect(ui->selectButton, &QPushButton::clicked, q, &TollvaneDisplay::selectAllSlot);
     QObject::connect(ui->clearButton, &QPushButton::clicked, q, &TollvaneDisplay::clearSelectionSlot);
+    new SearchFieldKeys(ui->lineEditSearch, ui->listView);
     watchParts();
 }
 

@@ -134,8 +134,8 @@ TEST_P(DisplayNoCurrentAssay, showAfterASearchThatHidEverythingLooksUpTheEmptyNa
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClicks(search(dialog), QStringLiteral("zzz"));
     ASSERT_TRUE(listedAssays(dialog).isEmpty());
-    QTest::keyClick(search(dialog), Qt::Key_Return);
-    ASSERT_FALSE(dialog.isVisible()) << "Return accepts";
+    button(dialog, QDialogButtonBox::Ok)->click();
+    ASSERT_FALSE(dialog.isVisible()) << "OK accepts";
 
     dialog.setDisplayData(c.document);
     dialog.show();

@@ -24,9 +24,9 @@ using namespace display_testing;
 
 // Typing into the uncertainty field and pressing Return (which accepts the dialog) in a user's
 // locale: the field shows what is stored, and what is stored is what the field shows. The point is
-// the decimal point everywhere, a comma only where the locale's decimal point is one; elsewhere it
-// groups digits and is refused, as every group separator is. A keystroke that would make a number
-// no float holds is refused.
+// the decimal point everywhere; a comma is one too unless it groups digits as the locale groups
+// them (test_uncertainty_validator.cpp has the commas' cases). A keystroke that would make a
+// number no float holds is refused.
 struct UncertaintyCase : NamedCase<UncertaintyCase>
 {
     const char *typed;
@@ -81,25 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values("C", "en_US", "de_DE", "fr_FR")),
     CaseName());
 
-// Where the decimal point is a comma, a comma typed is shown and stored as the point.
+// Where the decimal point is a comma, a comma typed is shown as typed and stored as the point.
 INSTANTIATE_TEST_SUITE_P(
     CommaIsTheDecimalPoint, DisplayUncertaintyTyping,
-    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "0.5", 0.5f},
-                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1.5e-3", 1.5e-3f},
-                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1.5", 1.5f},
-                                         UncertaintyCase{"commaAfterFiveDigits", "12,500", "12.500", 12.5f},
+    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "0,5", 0.5f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1,5e-3", 1.5e-3f},
+                                         UncertaintyCase{"commaOneAndAHalf", "1,5", "1,5", 1.5f},
+                                         UncertaintyCase{"commaAfterFiveDigits", "12,500", "12,500", 12.5f},
                                          // The comma is the decimal point, so the later point is refused.
-                                         UncertaintyCase{"groupedThousands", "1,000.5", "1.0005", 1.0005f}),
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1,0005", 1.0005f}),
                        ::testing::Values("de_DE", "fr_FR")),
     CaseName());
 
-// Where a comma groups digits (and in the C locale), a comma typed is refused.
+// Where a comma groups digits (and in the C locale), a comma that groups them in threes groups
+// them, and any other is the decimal point.
 INSTANTIATE_TEST_SUITE_P(
     CommaGroupsDigits, DisplayUncertaintyTyping,
-    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "05", 5.0f},
-                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "15e-3", 15e-3f},
-                                         UncertaintyCase{"oneThousand", "1,000", "1000", 1000.0f},
-                                         UncertaintyCase{"twelveThousandFiveHundred", "12,500", "12500", 12500.0f},
-                                         UncertaintyCase{"groupedThousands", "1,000.5", "1000.5", 1000.5f}),
+    ::testing::Combine(::testing::Values(UncertaintyCase{"commaHalf", "0,5", "0,5", 0.5f},
+                                         UncertaintyCase{"commaWithExponent", "1,5e-3", "1,5e-3", 1.5e-3f},
+                                         UncertaintyCase{"oneThousand", "1,000", "1,000", 1000.0f},
+                                         UncertaintyCase{"twelveThousandFiveHundred", "12,500", "12,500", 12500.0f},
+                                         UncertaintyCase{"groupedThousands", "1,000.5", "1,000.5", 1000.5f}),
                        ::testing::Values("C", "en_US")),
     CaseName());

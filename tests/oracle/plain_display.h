@@ -7,7 +7,9 @@
 // reported on its own, as itemChanged reports it; every change of the selection saves and loads,
 // as selectionChanged does, and only when the selection changes. Beside the procedure it follows
 // the dialog's documented mends: the search only hides rows, resizing keeps the editor's edits,
-// and an uncertainty that no float holds is written back as the document has it.
+// an uncertainty that no float holds is written back as the document has it, a comma in the
+// uncertainty is read as the person meant it, and Return and Escape in the search are the
+// search's.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,6 +188,23 @@ public:
         select(row);
     }
 
+    // Return in the search field: the list's first shown row is clicked and the list has the
+    // focus; with no row shown, nothing happens. The dialog stays open.
+    void returnInSearch()
+    {
+        const std::vector<int> rows = shownRows();
+        if (!rows.empty())
+            clickRow(rows.front());
+    }
+
+    // Escape in the search field clears a search text, and the dialog stays open; with no text,
+    // the dialog closes (which its hide event tells the rendering).
+    void escapeInSearch()
+    {
+        if (!search.isEmpty())
+            setSearch(QString());
+    }
+
     // A click on a row's check box toggles it. From Qt 6.5 on (seen on 6.8, not on 6.4), a press on
     // a row that is selected leaves its selection to the release, which selects it again after the
     // toggle, whatever the toggle's slots did to the selection meanwhile.
@@ -286,7 +305,7 @@ public:
         if (documentUncertainty.isValid() && editor.uncertainty == loadedUncertainty)
             settings.insert(QStringLiteral("default_uncertainty"), documentUncertainty);
         else
-            settings.insert(QStringLiteral("default_uncertainty"), editor.uncertainty.toFloat());
+            settings.insert(QStringLiteral("default_uncertainty"), uncertaintyNumber(editor.uncertainty).toFloat());
         settings.insert(QStringLiteral("factor"), editor.geometric);
         data.insert(current, settings);
     }
@@ -308,24 +327,53 @@ public:
     }
 
     // A character typed at the end of the uncertainty field, as its validator takes it.
-    void typeUncertainty(const QString &typed)
-    {
-        QString text = editor.uncertainty + typed;
-        if (QLocale().decimalPoint() == QStringLiteral(","))
-            text.replace(QLatin1Char(','), QLatin1Char('.'));
-        changeUncertainty(editor.uncertainty + typed, text);
-    }
+    void typeUncertainty(const QString &typed) { changeUncertainty(editor.uncertainty + typed); }
 
     void backspaceUncertainty()
     {
         if (!editor.uncertainty.isEmpty())
-            changeUncertainty(editor.uncertainty.chopped(1), editor.uncertainty.chopped(1));
+            changeUncertainty(editor.uncertainty.chopped(1));
     }
 
-    // What the field takes: a non-negative number as QString::toFloat reads it (a point as the
-    // decimal point, no group separators), or the beginning of one, and no number a float cannot hold.
-    static bool acceptableUncertainty(const QString &text)
+    // The uncertainty text with its commas read, as QString::toFloat reads a number (empty when
+    // they cannot be read yet or at all). The point is the decimal point. Where the locale groups
+    // digits with a comma (C, English), commas that group the digits before the point in threes
+    // (1,000 and 12,345.5) group them, and a single other comma before any exponent is the decimal
+    // point (0,5 and 1,5e-3); elsewhere (German, French) every comma is the decimal point.
+    static QString uncertaintyNumber(const QString &text)
     {
+        if (!text.contains(QLatin1Char(',')))
+            return text;
+        if (QLocale().groupSeparator() != QStringLiteral(","))
+            return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+        static const QRegularExpression grouped(
+            QStringLiteral(R"(^\+?[1-9][0-9]{0,2}(,[0-9]{3})+(\.[^,]*)?([eE][^,]*)?$)"));
+        static const QRegularExpression decimalComma(QStringLiteral(R"(^[^,.eE]*,[^,.eE]*([eE][^,]*)?$)"));
+        if (grouped.match(text).hasMatch())
+            return QString(text).remove(QLatin1Char(','));
+        if (decimalComma.match(text).hasMatch())
+            return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+        return QString();
+    }
+
+    // Digits still being grouped in threes (1,000, or 12,345,6): no number yet, and one to come.
+    static bool groupingUnfinished(const QString &text)
+    {
+        static const QRegularExpression unfinished(QStringLiteral(R"(^\+?[1-9][0-9]{0,2}(,[0-9]{3})*,[0-9]{0,2}$)"));
+        return QLocale().groupSeparator() == QStringLiteral(",") && uncertaintyNumber(text).isEmpty() &&
+               unfinished.match(text).hasMatch();
+    }
+
+    // What the field takes: a non-negative number as QString::toFloat reads it once its commas are
+    // read (a point as the decimal point, no other group separators), or the beginning of one, and
+    // no number a float cannot hold.
+    static bool acceptableUncertainty(const QString &typed)
+    {
+        if (groupingUnfinished(typed))
+            return true;
+        const QString text = uncertaintyNumber(typed);
+        if (text.isEmpty() && !typed.isEmpty())
+            return false;
         static const QRegularExpression number(QStringLiteral(R"(^\+?\d*\.?\d*([eE][+-]?\d*)?$)"));
         if (!number.match(text).hasMatch())
             return false;
@@ -346,11 +394,11 @@ public:
     }
 
 private:
-    // `edited` is the field's text after the keystroke, `validated` what the validator makes of it.
-    void changeUncertainty(const QString &edited, const QString &validated)
+    // `edited` is the field's text after the keystroke.
+    void changeUncertainty(const QString &edited)
     {
-        if (acceptableUncertainty(validated)) {
-            editor.uncertainty = validated;
+        if (acceptableUncertainty(edited)) {
+            editor.uncertainty = edited;
             editor.uncertaintyAcceptable = true;
         } else if (!editor.uncertaintyAcceptable) {
             editor.uncertainty = edited;

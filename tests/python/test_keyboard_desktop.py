@@ -81,6 +81,15 @@ DISPLAY_SESSIONS = {
                         **{"LogD pH 7.4": SAVED_DEFAULTS, "Solubility": SAVED_DEFAULTS})]),
     "space on Clear unchecks every assay": (
         ["Tab", "Tab", "Tab", "space", "Tab", "Return"], [True, document(set())]),
+    # Return in the search goes to the first row it shows, which becomes current, so EGFR IC50
+    # is saved on the way; Escape there clears the search and keeps the dialog open.
+    "Return in the search reaches the row that space unchecks, Return in the list accepts": (
+        ["type:her2", "Return", "space", "Return"],
+        [True, document({"EGFR IC50"}, **{"HER2 IC50": SAVED_DEFAULTS})]),
+    "Escape clears the search, Select all reached by Tab checks every assay": (
+        ["type:solu", "Escape", "Tab", "Tab", "space", "Tab", "Tab", "Return"],
+        [True, document({"EGFR IC50", "HER2 IC50", "LogD pH 7.4", "Solubility"},
+                        **{"LogD pH 7.4": SAVED_DEFAULTS, "Solubility": SAVED_DEFAULTS})]),
     "Escape after editing rejects, and the edits are not saved": (
         ["Tab", "Tab", "Tab", "Tab", "type:EGFR", "Tab", "Tab", "space", "Escape"],
         [False, {**document({"EGFR IC50", "HER2 IC50"}), "EGFR IC50": {"alias": "pIC50 EGFR",

@@ -69,8 +69,9 @@ def test_search_hiding_the_current_row_neither_saves_nor_switches(xdisplay):
     xdisplay.type("LogD col")
     xdisplay.key(*["shift+Tab"] * 4)
     # "ic" hides LogD. Had the list moved to IC50, LogD's edit would have been saved on the way.
+    # The first Escape clears the search, the second, in the empty search, closes the dialog.
     xdisplay.type("ic")
-    xdisplay.key("Escape")
+    xdisplay.key("Escape", "Escape")
     status, out, err = run.finish()
     assert status == 0, err
     assert [json.loads(line) for line in out.splitlines()] == [
@@ -92,7 +93,8 @@ def test_new_document_after_a_search_that_hid_every_row_keeps_the_host_alive(xdi
     """)
     xdisplay.wait_window("Tollvane Data")
     xdisplay.type("zzz")
-    xdisplay.key("Return")
+    # Return in the search that shows no row stays there; in the list, it accepts.
+    xdisplay.key("Return", "Tab", "Return")
     assert run.read_line() == "second document"
     xdisplay.wait_window("Tollvane Data")
     xdisplay.key("Escape")
@@ -101,26 +103,59 @@ def test_new_document_after_a_search_that_hid_every_row_keeps_the_host_alive(xdi
     assert json.loads(out) == [True, False, {"\u00df": {"selected": True}}]
 
 
+# Return and Escape in the search are the search's: Return goes to the first row it shows (as a
+# click, which saves the assay shown until then), Escape clears a search text and keeps the
+# dialog and the current assay's edits. Return in the list or in an editor field accepts.
+SEARCH_KEYS = {
+    "Return in the search goes to the first shown row, where space checks it": (
+        ["type:logd", "Return", "space", "Return"],
+        [True, {"IC50": saved("pIC50"), "LogD": saved("")}]),
+    "Escape clears the search and keeps the edits, which Return in the editor saves": (
+        [*TO_DISPLAY_NAME, "type:Potency", *["shift+Tab"] * 4, "type:zz", "Escape", *TO_DISPLAY_NAME, "Return"],
+        [True, {"IC50": saved("Potency"), "LogD": {"selected": False}}]),
+}
+
+
+@pytest.mark.parametrize("keys, expected", SEARCH_KEYS.values(), ids=SEARCH_KEYS.keys())
+def test_return_and_escape_in_the_search_keep_the_dialog_open(xdisplay, keys, expected):
+    run = xdisplay.start(SCRIPT)
+    xdisplay.wait_window("Tollvane Data")
+    for key in keys:
+        if key.startswith("type:"):
+            xdisplay.type(key.removeprefix("type:"))
+        else:
+            xdisplay.key(key)
+    status, out, err = run.finish()
+    assert status == 0, err
+    assert [json.loads(line) for line in out.splitlines()] == [expected]
+
+
 def single_precision(value):
     """The float nearest to `value`, as the dialog stores an uncertainty."""
     return struct.unpack("f", struct.pack("f", value))[0]
 
 
-# A German user, in a German session with the German translation, types into the uncertainty
-# field of the current assay (five Tabs from the search field) and presses Return.
-GERMAN_TYPING = {
-    "a comma as the decimal point": ("0,5", 0.5),
-    "a point as the decimal point": ("0.5", 0.5),
-    "a comma and an exponent": ("1,5e-3", single_precision(1.5e-3)),
-    "beyond a float's range, whose last digits are refused": ("1e400", 1e4),
+# A German user, in a German session with the German translation, or an American one, types into
+# the uncertainty field of the current assay (five Tabs from the search field) and presses
+# Return. A comma that groups no digits is the decimal point in both.
+GERMAN_SESSION = {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8", "TOLLVANE_HOST_TRANSLATIONS": str(GERMAN)}
+ENGLISH_SESSION = {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"}
+UNCERTAINTY_TYPING = {
+    "German: a comma as the decimal point": (GERMAN_SESSION, "0,5", 0.5),
+    "German: a point as the decimal point": (GERMAN_SESSION, "0.5", 0.5),
+    "German: a comma and an exponent": (GERMAN_SESSION, "1,5e-3", single_precision(1.5e-3)),
+    "German: beyond a float's range, whose last digits are refused": (GERMAN_SESSION, "1e400", 1e4),
+    "German: a comma after thousands is the decimal point": (GERMAN_SESSION, "1,000", 1),
+    "English: a comma that groups no digits is the decimal point": (ENGLISH_SESSION, "0,5", 0.5),
+    "English: a comma before one digit is the decimal point": (ENGLISH_SESSION, "1,5", 1.5),
+    "English: a comma that groups thousands groups them": (ENGLISH_SESSION, "1,000", 1000),
 }
 
 
-@pytest.mark.parametrize("typed, stored", GERMAN_TYPING.values(), ids=GERMAN_TYPING.keys())
-def test_german_user_gets_the_uncertainty_typed(xdisplay, typed, stored):
-    run = xdisplay.start(SCRIPT, env={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8",
-                                      "TOLLVANE_HOST_TRANSLATIONS": str(GERMAN)})
-    xdisplay.wait_window("Tollvane-Daten")
+@pytest.mark.parametrize("env, typed, stored", UNCERTAINTY_TYPING.values(), ids=UNCERTAINTY_TYPING.keys())
+def test_user_gets_the_uncertainty_typed_in_their_locale(xdisplay, env, typed, stored):
+    run = xdisplay.start(SCRIPT, env=env)
+    xdisplay.wait_window("Tollvane-Daten" if env is GERMAN_SESSION else "Tollvane Data")
     xdisplay.key(*["Tab"] * 5)
     xdisplay.type(typed)
     xdisplay.key("Return")

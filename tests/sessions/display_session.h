@@ -12,7 +12,7 @@
 //   n  a key in the list: Up, Down, Home, End, PageUp, PageDown, Space or Ctrl+A
 //   a  Select all   c  Clear
 //   t  a character typed into the display name field          T  Backspace there
-//   u  a character typed into the uncertainty field           U  Backspace there
+//   u  a character typed (or a text pasted) into the uncertainty field   U  Backspace there
 //   b  a click on the count box, the values box or one of the two mean buttons
 //   z  the window resized (two bytes)   h  hidden   w  shown   i  the event loop runs once
 //   o  OK   x  Cancel   X  Escape on the dialog
@@ -126,7 +126,11 @@ const char *const Scalars[] = {"true", "0", "\"x\"", "null", "[1, \"a\"]", "-1e4
 
 const char *const SearchText[] = {
     "a", "l", "p", "h", "A", "I", "C", "5", "\xc3\x9f", "s", "S", "\xc3\xa4", "\xf0\x9f\x98\x80", " ", "\\", "q"};
-const char *const NumberText[] = {"0", "1", "2", "5", "9", ".", ",", "e", "E", "-", "+", " ", "x", "3", "4", "7"};
+// Characters typed one at a time, and texts pasted whole: commas that group digits, that are the
+// decimal point, and that are neither.
+const char *const NumberText[] = {"0", "1", "2",     "5",          "9",       ".",     ",",     "e",
+                                  "E", "-", "+",     " ",          "x",       "3",     "4",     "7",
+                                  ",", ".", "1,000", "12,345,678", "1,000.5", "1,5.3", "0,500", "000"};
 
 const Qt::Key ListKeys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Home, Qt::Key_End,
                             Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space};
@@ -778,6 +782,13 @@ private:
             if (!clicked && button->isDefault() && button->isVisible())
                 clicked = button;
         pressKey(widget, key);
+        if (widget == search) {
+            if (key == Qt::Key_Return)
+                plain.returnInSearch();
+            else
+                plain.escapeInSearch();
+            return;
+        }
         // Escape, Cancel and OK close the dialog, which reaches the rendering as its hide event.
         if (key == Qt::Key_Return && (clicked == selectButton || clicked == clearButton))
             plain.setEveryCheckState(clicked == selectButton);
