@@ -43,11 +43,8 @@ void DisplaySettingsDocument::read(const QByteArray &text)
     m_names = m_document.keys();
     m_inMemberOrder = std::is_sorted(m_names.cbegin(), m_names.cend());
     if (!m_inMemberOrder) {
-        // The reader orders names written as they are by code point and names written with an
-        // escape by UTF-16 unit. Where a document mixes both and holds characters beyond the
-        // Basic Multilingual Plane or above its surrogates, value() misses members that
-        // toVariant, which walks the members, finds. Taken over member by member, the object has
-        // one order, which its lookups follow.
+        // The reader may order escaped and plain names differently, and value() then misses
+        // members: copied member by member, the object has one order (docs/display-dialog.md).
         QJsonObject members;
         for (auto member = m_document.constBegin(); member != m_document.constEnd(); ++member)
             members.insert(member.key(), member.value());
@@ -184,10 +181,8 @@ float DisplaySettingsDocument::uncertaintyAsShown(float value) const
 
 QByteArray DisplaySettingsDocument::write(const QList<RowState> &rows) const
 {
-    // The document of the QVariantMap of every row's settings with "selected" set, built member
-    // by member: a member the reader gave as an object comes back from toVariant and fromVariant
-    // as that same object, so only what changes is converted. Where the rows are the members in
-    // their order, as read() listed them, the document is rewritten in place.
+    // As fromVariant of every row's settings with "selected" set, converting only what changes;
+    // rows that are the members in their order rewrite the document in place.
     if (m_inMemberOrder && rows.size() == m_names.size()) {
         QJsonObject document = m_document;
         qsizetype row = 0;

@@ -95,12 +95,8 @@ void SearchFilterProxyModel::setSearchText(const QString &text)
     m_searchLayoutOpen = false;
 }
 
-// Two of the stock proxy's ways with its source are replaced. Its handler of dataChanged filters
-// every changed row again (a check box's change too) and reads the change's indexes first: a slot
-// that the source's own receiver runs before it (QStandardItemModel's itemChanged) may have
-// cleared or refilled the source, and those indexes then point into items that are gone. And a
-// change of the source's rows from a slot on the rows this model inserts or removes, while it is
-// still inserting or removing others, would reach the stock proxy in the middle of its own change.
+// The stock proxy's handling of dataChanged and of changes made from its own slots is replaced
+// (docs/display-dialog.md says why).
 void SearchFilterProxyModel::setSourceModel(QAbstractItemModel *source)
 {
     if (source == m_source)
@@ -158,14 +154,8 @@ bool SearchFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex 
            QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent);
 }
 
-// A change of the source's rows or columns from a slot on this model's rows inserted or removed,
-// while refilterRows runs: the stock proxy hears no more of the source until it ends and takes the
-// source anew (a reset), so that it finishes its own change on the rows it knows.
-//
-// A change of the source from a slot on layoutAboutToBeChanged of a new search text: the search's
-// layout change ends first, with the rows unchanged, and opens again once the source's change is
-// made, so that the stock proxy follows the source's change between the two, and no observer sees
-// one change begin inside another.
+// A change of the source from a slot on this model's own change: no observer sees one change
+// begin inside another (docs/display-dialog.md).
 void SearchFilterProxyModel::sourceChanges()
 {
     // Held check states reach the observers before the rows they name change.
@@ -441,10 +431,8 @@ bool SearchFilterProxyModel::matchesSearch(int source_row, const QModelIndex &so
     return keyMatches(ascii ? key.toLower() : key, ascii);
 }
 
-// Between an ASCII text and an ASCII key the expression's caseless match is ASCII case folding:
-// both in lower case, a plain search, without an expression's overhead or a caseless search's
-// folding of every character. Any other pair goes to the expression itself, so that every odd
-// character is matched as the stock filter matches it. An ASCII `key` comes in lower case.
+// Between an ASCII text and an ASCII key (in lower case) the caseless match is a plain search of
+// the lower-cased text; any other pair goes to the stock filter's expression.
 bool SearchFilterProxyModel::keyMatches(QStringView key, bool asciiKey) const
 {
     if (m_asciiText && asciiKey)
