@@ -27,7 +27,7 @@ bool SearchFieldKeys::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         // With no row shown, the person stays in the field to mend the search.
-        const QModelIndex first = m_list->model() ? m_list->model()->index(0, 0) : QModelIndex();
+        const QModelIndex first = m_list && m_list->model() ? m_list->model()->index(0, 0) : QModelIndex();
         if (first.isValid()) {
             // The list's own command for a row clicked: the row becomes current and the only one
             // selected. It is current before the list has the focus, which therefore moves nothing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QAbstractItemView;
 class QLineEdit;
@@ -20,5 +21,6 @@ protected:
 
 private:
     QLineEdit *m_search;
-    QAbstractItemView *m_list;
+    // A script may delete the list.
+    QPointer<QAbstractItemView> m_list;
 };

@@ -164,8 +164,11 @@ TEST_P(DisplayPartDeleted, dialogTouchesNoDeletedPart)
     for (const char *name : {"selectButton", "clearButton"})
         if (auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(name)))
             button->click();
-    if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditSearch")))
+    if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditSearch"))) {
         field->setText(QStringLiteral("b"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Escape);
+    }
     dialog->resize(dialog->width() + 20, dialog->height());
     QResizeEvent resize(dialog->size(), dialog->size());
     QCoreApplication::sendEvent(dialog, &resize);
