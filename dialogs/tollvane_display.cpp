@@ -2,6 +2,7 @@
 
 #include "dialogs/display_settings_document.h"
 #include "dialogs/name_tooltip_delegate.h"
+#include "dialogs/screen_fit.h"
 #include "dialogs/search_field_keys.h"
 #include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
@@ -156,8 +157,6 @@ public:
     void selectionMovedTo(int sourceRow);
     // The assay name label: m_currentAssay elided to the label's width, whole as its tooltip.
     void showAssayName();
-    // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
-    void fitToScreen();
     // Select all and Clear: every row of the model, also those the search hides.
     void setEveryCheckState(Qt::CheckState state);
     // Hands the selection and the editor that Select all or Clear has reached to the selection
@@ -222,9 +221,6 @@ public:
     // connections: Qt's own, the filter's and the dialog's.
     int m_ownDataChangedReceivers;
     int m_ownItemChangedReceivers;
-    // Whether the dialog was shown before: only the first show fits it to its screen, so that a
-    // size the person chose later stays.
-    bool m_shownBefore;
     // Set from the show that opens the dialog until it is closed: a show event while it is set
     // (Qt 6.8 sends one when a shown dialog is maximised, the window system one when a minimised
     // one is restored) only re-elides the name, as a resize does, and keeps the editor's edits.
@@ -260,7 +256,6 @@ TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
     , m_checkingAll(false)
     , m_ownDataChangedReceivers(0)
     , m_ownItemChangedReceivers(0)
-    , m_shownBefore(false)
     , m_open(false)
     , m_shownDocumentUncertainty(false)
 {
@@ -281,6 +276,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
 void TollvaneDisplayPrivate::setUp()
 {
     ui->setupUi(q);
+    new ScreenFit(q);
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
     // label, would keep the dialog from being made narrower again.
     ui->assayNameLabel->setMinimumWidth(1);
@@ -432,10 +428,6 @@ void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
-    if (!d->m_shownBefore) {
-        d->m_shownBefore = true;
-        d->fitToScreen();
-    }
     QDialog::showEvent(event);
     qDebug() << "Showing: " << width() << ", " << d->ui->lineEditDisplayName->width();
     if (d->m_open || event->spontaneous()) {
@@ -451,34 +443,6 @@ void TollvaneDisplay::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         d->m_open = false;
-}
-
-void TollvaneDisplayPrivate::fitToScreen()
-{
-    // QDialog has placed the dialog (centred on its parent or its screen) before the show event,
-    // so its screen is known; the platform window is not shown yet.
-    QScreen *target = QGuiApplication::screenAt(q->geometry().center());
-    if (!target)
-        target = q->screen();
-    if (!target)
-        return;
-    // The frame is only known once a window manager has framed the window; until then, as
-    // QDialog's placement does, take that of another window of the application.
-    QSize frame = q->frameGeometry().size() - q->size();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
-        if (*other != q && (*other)->isVisible())
-            frame = (*other)->frameGeometry().size() - (*other)->size();
-    }
-    const QSize fitted = q->size().boundedTo(target->availableGeometry().size() - frame);
-    if (fitted == q->size())
-        return;
-    q->resize(fitted);
-    if (!q->testAttribute(Qt::WA_Moved)) {
-        q->adjustPosition(q->parentWidget());
-        // As QDialog does: a position it chose is not one the host asked for.
-        q->setAttribute(Qt::WA_Moved, false);
-    }
 }
 
 void TollvaneDisplayPrivate::selectionChangedSlot()
