@@ -2,6 +2,7 @@
 
 #include "dialogs/modal_window_guard.h"
 #include "dialogs/progress_dialog_ui.h"
+#include "dialogs/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,12 +31,8 @@ int frameWidthOf(const QWidget &window)
 {
     if (const QWindow *own = window.windowHandle())
         return frameWidth(*own);
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    for (const QWindow *other : windows) {
-        if (other->isVisible() && frameWidth(*other) > 0)
-            return frameWidth(*other);
-    }
-    return GuessedFrameWidth;
+    const QMargins other = ScreenFit::borrowedFrame(window);
+    return other.isNull() ? GuessedFrameWidth : other.left() + other.right();
 }
 
 // The widest `dialog` may be, frame included, on its screen: the screen's available width (in
@@ -130,6 +127,8 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     // A script may turn `modal` off while the dialog is shown; Qt would then keep it listed as a
     // modal window once it is hidden, and use it after it is deleted.
     new ModalWindowGuard(this);
+    // Its frame, once a window manager has drawn one, stays on the screen too.
+    new ScreenFit(this);
     // The dots grow from what the label shows first ("TextLabel"), as from any message.
     d->showLabelText(ui->label->text());
 }

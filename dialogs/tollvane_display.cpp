@@ -4,19 +4,17 @@
 #include "dialogs/check_state_sweep.h"
 #include "dialogs/display_settings_document.h"
 #include "dialogs/name_tooltip_delegate.h"
+#include "dialogs/screen_fit.h"
 #include "dialogs/search_field_keys.h"
 #include "dialogs/search_filter_proxy_model.h"
 #include "dialogs/tollvane_display_ui.h"
 #include "dialogs/uncertainty_validator.h"
 
-#include <QApplication>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QList>
 #include <QPointer>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -137,8 +135,6 @@ public:
     void selectionMovedTo(int sourceRow);
     // Fills the editor from the current assay's stored settings.
     void updateDisplay();
-    // Shrinks the dialog to the space for windows of the screen it is placed on, if larger.
-    void fitToScreen();
 
     TollvaneDisplay *const q;
     Ui_TollvaneDisplay *ui;
@@ -160,8 +156,6 @@ public:
     // The list whose painting Select all or Clear holds back, and whether it was painted before.
     QPointer<QListView> m_heldBackList;
     bool m_listPaintedBeforeSweep;
-    // Whether the dialog was shown before: only the first show fits it to its screen.
-    bool m_shownBefore;
     // From the show that opens the dialog until it is closed: a show meanwhile (a maximised or
     // restored window) only re-elides the name and keeps the editor's edits.
     bool m_open;
@@ -197,7 +191,6 @@ TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
     , m_editor(ui)
     , m_searchChanging(false)
     , m_listPaintedBeforeSweep(true)
-    , m_shownBefore(false)
     , m_open(false)
     , m_partLost(false)
     , m_call(nullptr)
@@ -219,6 +212,7 @@ TollvaneDisplay::TollvaneDisplay(QWidget *parent)
 void TollvaneDisplayPrivate::setUp()
 {
     ui->setupUi(q);
+    new ScreenFit(q);
     // The name a script finds the list's model by, as it finds the widgets.
     m_model->setObjectName(QStringLiteral("assayModel"));
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
@@ -422,10 +416,6 @@ void TollvaneDisplay::resizeEvent(QResizeEvent *event)
 
 void TollvaneDisplay::showEvent(QShowEvent *event)
 {
-    if (!d->m_shownBefore) {
-        d->m_shownBefore = true;
-        d->fitToScreen();
-    }
     QDialog::showEvent(event);
     if (d->m_partLost)
         return;
@@ -443,34 +433,6 @@ void TollvaneDisplay::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         d->m_open = false;
-}
-
-void TollvaneDisplayPrivate::fitToScreen()
-{
-    // QDialog has placed the dialog (centred on its parent or its screen) before the show event,
-    // so its screen is known; the platform window is not shown yet.
-    QScreen *target = QGuiApplication::screenAt(q->geometry().center());
-    if (!target)
-        target = q->screen();
-    if (!target)
-        return;
-    // The frame is only known once a window manager has framed the window; until then, as
-    // QDialog's placement does, take that of another window of the application.
-    QSize frame = q->frameGeometry().size() - q->size();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
-        if (*other != q && (*other)->isVisible())
-            frame = (*other)->frameGeometry().size() - (*other)->size();
-    }
-    const QSize fitted = q->size().boundedTo(target->availableGeometry().size() - frame);
-    if (fitted == q->size())
-        return;
-    q->resize(fitted);
-    if (!q->testAttribute(Qt::WA_Moved)) {
-        q->adjustPosition(q->parentWidget());
-        // As QDialog does: a position it chose is not one the host asked for.
-        q->setAttribute(Qt::WA_Moved, false);
-    }
 }
 
 void TollvaneDisplayPrivate::updateDisplay()

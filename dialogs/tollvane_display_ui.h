@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/assay_list_view.h"
+#include "dialogs/details_scroll_area.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -88,6 +89,16 @@ public:
         horizontalLayout_3->addLayout(verticalLayout_2);
         verticalLayout_3->addLayout(horizontalLayout_3);
 
+        // The details scroll where the dialog is smaller than they are (a small screen at a large
+        // scale factor), so that the list, the buttons beside it and OK and Cancel stay in it. The
+        // area takes the details' own height where there is room, and leaves the rest to the list;
+        // it takes no focus, so that Tab goes from Clear straight to the details' fields.
+        QScrollArea *scrollAreaDetails = new DetailsScrollArea(dialog);
+        scrollAreaDetails->setObjectName(QStringLiteral("scrollAreaDetails"));
+        scrollAreaDetails->setFrameShape(QFrame::NoFrame);
+        scrollAreaDetails->setFocusPolicy(Qt::NoFocus);
+        scrollAreaDetails->setWidgetResizable(true);
+        scrollAreaDetails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         groupBox = new QGroupBox(dialog);
         groupBox->setObjectName(QStringLiteral("groupBox"));
         horizontalLayout = new QHBoxLayout(groupBox);
@@ -145,7 +156,8 @@ public:
         verticalSpacer_2 = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Preferred);
         verticalLayout->addItem(verticalSpacer_2);
         horizontalLayout->addWidget(groupBox_2);
-        verticalLayout_3->addWidget(groupBox);
+        scrollAreaDetails->setWidget(groupBox);
+        verticalLayout_3->addWidget(scrollAreaDetails);
 
         buttonBox = new QDialogButtonBox(dialog);
         buttonBox->setObjectName(QStringLiteral("buttonBox"));

@@ -1,6 +1,7 @@
 #include "dialogs/tollvane_selection.h"
 
 #include "dialogs/name_tooltip_delegate.h"
+#include "dialogs/screen_fit.h"
 #include "dialogs/tollvane_selection_ui.h"
 
 #include <QPushButton>
@@ -243,6 +244,7 @@ TollvaneSelection::TollvaneSelection(QWidget *parent)
 {
     Ui_TollvaneSelection *ui = d->ui;
     ui->setupUi(this);
+    new ScreenFit(this);
     // A name wider than the tree is cut off; its tooltip shows it whole.
     ui->treeWidget->setItemDelegate(new NameToolTipDelegate(ui->treeWidget));
     enableOKButton();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/selection_tree.h"
+#include "dialogs/selection_tree_accessible.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -44,6 +45,8 @@ public:
 
         // A QTreeWidget whose view can leave a group's checks to one repaint of the tree.
         treeWidget = new SelectionTree(dialog);
+        // A screen reader hears each row's check box as the row shows it, partly checked too.
+        SelectionTreeAccessible::install(treeWidget);
         // The header item fixes the column count at one; its text is never shown.
         QTreeWidgetItem *headerItem = new QTreeWidgetItem();
         headerItem->setText(0, QStringLiteral("1"));

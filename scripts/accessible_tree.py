@@ -12,10 +12,11 @@ running in its session).
 
 It waits up to SECONDS (default 30) for the application of process PID to show a window, one
 named TITLE with --window, and prints the application's tree. Each node is
-{"role", "name", "states", "labelled_by", "label_for", "children"}: the role as AT-SPI names it
+{"role", "name", "states", "labelled_by", "label_for", "extents", "children"}: the role as AT-SPI names it
 ("button", "text"), the accessible name, the names of its states ("focusable", "checked",
 "showing"), the nodes that it is labelled by and those that it is the label of, each as
-{"role", "name"}.
+{"role", "name"}, and "extents": its rectangle on the screen, [x, y, width, height] in the screen's
+pixels.
 
 --check only tells whether AT-SPI can be read here: it prints the AT-SPI bus's address. Exit
 status: 0 done; 1 no such window within SECONDS (the applications seen are named on standard
@@ -48,6 +49,15 @@ def role(accessible):
     return NEWER_ROLE_NAMES.get(name, name)
 
 
+def extents(accessible):
+    """The node's rectangle on the screen, or None for a node without one (the application)."""
+    try:
+        rect = accessible.get_extents(Atspi.CoordType.SCREEN)
+    except GLib.Error:
+        return None
+    return [rect.x, rect.y, rect.width, rect.height]
+
+
 def node(accessible):
     """One node of the tree and, below it, its children."""
     related = {Atspi.RelationType.LABELLED_BY: [], Atspi.RelationType.LABEL_FOR: []}
@@ -68,6 +78,7 @@ def node(accessible):
         "states": sorted(state.value_nick for state in accessible.get_state_set().get_states()),
         "labelled_by": related[Atspi.RelationType.LABELLED_BY],
         "label_for": related[Atspi.RelationType.LABEL_FOR],
+        "extents": extents(accessible),
         "children": children,
     }
 

@@ -158,3 +158,37 @@ def start_xvfb(screen="1280x1024"):
         number += chunk
     os.close(read_end)
     return process, VirtualDisplay(":" + number.decode().strip())
+
+
+def start_window_manager(display):
+    """Starts a window manager on `display` that draws a frame (a title bar and a border) around
+    each window and tells it (_NET_FRAME_EXTENTS), as a desktop's does; returns its process once
+    it manages the screen."""
+    process = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while "_NET_SUPPORTING_WM_CHECK(WINDOW)" not in display.run_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+        if process.poll() is not None or time.monotonic() > deadline:
+            process.kill()
+            raise RuntimeError("the window manager did not start")
+        time.sleep(0.1)
+    return process
+
+
+def framed_geometry(display, window, timeout=20):
+    """(x, y, width, height) on the screen of `window` with the frame its window manager drew
+    around it, once the window manager has told the frame."""
+    deadline = time.monotonic() + timeout
+    while True:
+        extents = display.run_tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+        if "=" in extents:
+            break
+        if time.monotonic() > deadline:
+            raise AssertionError(f"window {window} got no frame within {timeout} s")
+        time.sleep(0.1)
+    left, right, top, bottom = (int(value) for value in extents.split("=")[1].split(","))
+    info = display.run_tool("xwininfo", "-id", window)
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    width, height = int(values["Width"]), int(values["Height"])
+    return x - left, y - top, width + left + right, height + top + bottom

@@ -14,9 +14,12 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QStringList>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <QVariantMap>
 
 #include <memory>
@@ -229,4 +232,138 @@ TEST(Accessibility, assayNameLabelReadsTheWholeNameWhileItShowsItCut)
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->text(), name) << "the label is wide enough to show the name whole";
     EXPECT_EQ(accessibleName(label), name);
+}
+
+namespace {
+
+// The accessible rows of the selection tree, by name.
+QMap<QString, QAccessibleInterface *> rowsOf(QAccessibleInterface *tree)
+{
+    QMap<QString, QAccessibleInterface *> rows;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface *child = tree->child(i);
+        if (child && child->role() == QAccessible::TreeItem)
+            rows.insert(child->text(QAccessible::Name), child);
+    }
+    return rows;
+}
+
+struct RowStateCase : NamedCase<RowStateCase>
+{
+    const char *row;
+    Qt::CheckState state;
+};
+
+class SelectionRow : public ::testing::TestWithParam<RowStateCase>
+{
+};
+
+} // namespace
+
+// Every row has a check box: a screen reader hears it checkable, and checked, partly checked (a
+// group some of whose libraries are checked) or neither, as the box shows it.
+TEST_P(SelectionRow, exposesItsCheckBoxAsTheTreeShowsIt)
+{
+    const RowStateCase &c = GetParam();
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(
+        QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001"), QStringLiteral("KP-002")}},
+                    {QStringLiteral("Proteases"), QStringList{QStringLiteral("PR-1")}},
+                    {QStringLiteral("Transporters"), QStringList{QStringLiteral("TR-1")}}});
+    auto *treeWidget = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+    ASSERT_NE(treeWidget, nullptr);
+    // KP-001 makes Kinases partly checked; PR-1 makes Proteases checked.
+    treeWidget->findItems(QStringLiteral("KP-001"), Qt::MatchExactly | Qt::MatchRecursive)
+        .front()
+        ->setCheckState(0, Qt::Checked);
+    treeWidget->findItems(QStringLiteral("PR-1"), Qt::MatchExactly | Qt::MatchRecursive)
+        .front()
+        ->setCheckState(0, Qt::Checked);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidgetItem *item =
+        treeWidget->findItems(QString::fromLatin1(c.row), Qt::MatchExactly | Qt::MatchRecursive).front();
+    ASSERT_EQ(item->checkState(0), c.state) << "the fixture";
+
+    const auto rows = rowsOf(QAccessible::queryAccessibleInterface(treeWidget));
+    QAccessibleInterface *row = rows.value(QString::fromLatin1(c.row));
+    ASSERT_NE(row, nullptr) << "rows: " << QStringList(rows.keys()).join(QLatin1Char(' ')).toStdString();
+    const QAccessible::State state = row->state();
+    EXPECT_TRUE(state.checkable);
+    EXPECT_EQ(bool(state.checked), c.state == Qt::Checked);
+    EXPECT_EQ(bool(state.checkStateMixed), c.state == Qt::PartiallyChecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SelectionRow,
+                         ::testing::Values(RowStateCase{"uncheckedLibrary", "KP-002", Qt::Unchecked},
+                                           RowStateCase{"checkedLibrary", "KP-001", Qt::Checked},
+                                           RowStateCase{"partlyCheckedGroup", "Kinases", Qt::PartiallyChecked},
+                                           RowStateCase{"checkedGroup", "Proteases", Qt::Checked},
+                                           RowStateCase{"uncheckedGroup", "Transporters", Qt::Unchecked}),
+                         CaseName());
+
+// A screen reader checks a row as a click on its box does: the tree's own propagation follows.
+TEST(Accessibility, toggleActionOnARowChecksItAndItsGroupFollows)
+{
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001")}}});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *treeWidget = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+    QAccessibleInterface *library =
+        rowsOf(QAccessible::queryAccessibleInterface(treeWidget)).value(QStringLiteral("KP-001"));
+    ASSERT_NE(library, nullptr);
+    QAccessibleActionInterface *actions = library->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(dialog.selectedItems(), QStringList{QStringLiteral("KP-001")});
+    EXPECT_EQ(treeWidget->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(library->state().checked);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(dialog.selectedItems().isEmpty());
+}
+
+// The tree's children are numbered as Qt's own tree numbers them in the events its view sends (a
+// focus event names the current row by that number): header cells first, then the shown rows.
+TEST(Accessibility, selectionTreeNumbersItsChildrenAsQtsOwnTreeDoes)
+{
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(
+        QVariantMap{{QStringLiteral("Kinases"), QStringList{QStringLiteral("KP-001"), QStringLiteral("KP-002")}},
+                    {QStringLiteral("Proteases"), QStringList{QStringLiteral("PR-1")}},
+                    {QStringLiteral("Transporters"), QStringList{QStringLiteral("TR-1"), QStringLiteral("TR-2")}}});
+    auto *ours = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+    QTreeWidget stock;
+    stock.setHeaderHidden(true);
+    for (int group = 0; group < ours->topLevelItemCount(); ++group) {
+        auto *item = new QTreeWidgetItem(&stock, QStringList{ours->topLevelItem(group)->text(0)});
+        for (int library = 0; library < ours->topLevelItem(group)->childCount(); ++library)
+            new QTreeWidgetItem(item, QStringList{ours->topLevelItem(group)->child(library)->text(0)});
+    }
+    stock.expandAll();
+    // A collapsed group and a hidden library leave their rows out of both.
+    for (QTreeWidget *tree : {ours, static_cast<QTreeWidget *>(&stock)}) {
+        tree->collapseItem(tree->topLevelItem(1));
+        tree->topLevelItem(2)->child(0)->setHidden(true);
+    }
+    // Qt's tree counts the rows its view has laid out, which it does once it is shown.
+    dialog.show();
+    stock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog) && QTest::qWaitForWindowExposed(&stock));
+    QCoreApplication::processEvents();
+    QAccessibleInterface *own = QAccessible::queryAccessibleInterface(ours);
+    QAccessibleInterface *qts = QAccessible::queryAccessibleInterface(&stock);
+    ASSERT_EQ(own->childCount(), qts->childCount());
+    EXPECT_EQ(own->childCount(), 1 + 6) << "the header's cell and the rows shown";
+    for (int i = 1; i < own->childCount(); ++i) {
+        QAccessibleInterface *child = own->child(i);
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_EQ(child->text(QAccessible::Name), qts->child(i)->text(QAccessible::Name)) << i;
+        EXPECT_EQ(child->role(), qts->child(i)->role()) << i;
+        EXPECT_EQ(own->indexOfChild(child), i);
+        EXPECT_EQ(child->tableCellInterface()->rowIndex(), qts->child(i)->tableCellInterface()->rowIndex()) << i;
+        EXPECT_EQ(own->child(i), child) << "the same interface each time";
+    }
+    EXPECT_EQ(own->tableInterface()->rowCount(), qts->tableInterface()->rowCount());
 }

@@ -7,6 +7,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace display_testing;
 
@@ -87,6 +91,11 @@ TEST_F(DisplayTest, setupUiCreatesTheTwentyEightObjectsInOrder)
     EXPECT_EQ(ui.rbgeometric->parentWidget(), ui.groupBox_2);
     EXPECT_EQ(dialog.layout(), ui.verticalLayout_3);
     EXPECT_EQ(ui.groupBox->layout(), ui.horizontalLayout);
+    // The details lie in a scroll area of the dialog, which is no member of the layout object.
+    auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("scrollAreaDetails"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->parentWidget(), &dialog);
+    EXPECT_EQ(area->widget(), ui.groupBox);
     EXPECT_EQ(ui.groupBox_2->layout(), ui.verticalLayout);
 }
 
@@ -95,7 +104,7 @@ TEST_F(DisplayTest, boxesHoldTheirEntriesInOrderAndTheGridLeavesColumnOneEmpty)
     TollvaneDisplay dialog;
     EXPECT_EQ(entriesOf(dialog, "verticalLayout_3"),
               (QStringList{QStringLiteral("horizontalLayout_2"), QStringLiteral("horizontalLayout_3"),
-                           QStringLiteral("groupBox"), QStringLiteral("buttonBox")}));
+                           QStringLiteral("scrollAreaDetails"), QStringLiteral("buttonBox")}));
     EXPECT_EQ(entriesOf(dialog, "horizontalLayout_2"),
               (QStringList{QStringLiteral("label"), QStringLiteral("lineEditSearch")}));
     EXPECT_EQ(entriesOf(dialog, "horizontalLayout_3"),
@@ -210,4 +219,39 @@ TEST_F(DisplayTest, okRunsTheAcceptOverrideAndCancelRejectsWithoutSaving)
     dialog.show();
     dialog.close();
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "closing the window rejects";
+}
+
+// A screen of 1024 x 600 pixels at scale factor 2 gives a dialog 512 x 300 pixels of its own, less
+// its frame (QDialog reckons 10 x 40 pixels until it knows it): the details scroll, and the
+// dialog's minimum size leaves the list, its buttons and OK and Cancel on such a screen.
+TEST_F(DisplayTest, minimumSizeFitsASmallScreenAtScaleFactorTwo)
+{
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(R"({"A very long assay name that the details show at full length": {}})");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QSize room(512 - 10, 300 - 40);
+    EXPECT_TRUE(dialog.minimumSizeHint().width() <= room.width() && dialog.minimumSizeHint().height() <= room.height())
+        << dialog.minimumSizeHint().width() << "x" << dialog.minimumSizeHint().height();
+    dialog.resize(room);
+    // The scroll area shows or hides its scroll bars once the events of the resize are handled.
+    QCoreApplication::processEvents();
+    auto *area = child<QScrollArea>(dialog, "scrollAreaDetails");
+    EXPECT_TRUE(dialog.rect().contains(child<QDialogButtonBox>(dialog, "buttonBox")->geometry()));
+    EXPECT_TRUE(dialog.rect().contains(child<QPushButton>(dialog, "clearButton")->geometry()));
+    EXPECT_LT(area->viewport()->height(), child<QGroupBox>(dialog, "groupBox")->height()) << "the details scroll";
+}
+
+TEST_F(DisplayTest, detailsAreaTakesItsDetailsHeightAndNoFocus)
+{
+    TollvaneDisplay dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    auto *area = child<QScrollArea>(dialog, "scrollAreaDetails");
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(area->widgetResizable());
+    EXPECT_EQ(area->viewport()->height(), child<QGroupBox>(dialog, "groupBox")->height())
+        << "at the form's size the details show whole, and the list takes the rest";
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 }

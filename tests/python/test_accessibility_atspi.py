@@ -269,3 +269,52 @@ def test_every_input_is_named_with_the_words_of_its_visible_label(heard, dialog,
     wrong = [(label, role, name) for label, role, name in labelled
              if label_words(label) not in name.casefold()]
     assert not wrong, f"inputs whose names lack their labels' words (label, role, name): {wrong}"
+
+
+CHECKED_BY_KEYS = """
+    import TollvaneWidgets
+    dialog = TollvaneWidgets.TollvaneSelection()
+    dialog.setAvailableItems({"Kinases": ["KP-001", "KP-002"], "Proteases": ["PR-1"], "Transporters": ["TR-1"]})
+    print(dialog.run(), dialog.selectedItems())
+"""
+
+# The rows once the person has checked KP-001 and PR-1: what the box of each shows.
+ROW_STATES = {"Kinases": "partly checked", "KP-001": "checked", "KP-002": "unchecked", "Proteases": "checked",
+              "PR-1": "checked", "Transporters": "unchecked", "TR-1": "unchecked"}
+
+
+def test_screen_reader_hears_each_rows_check_box_as_it_shows(session_bus, _xserver):
+    env = dict(session_bus, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("XDG_RUNTIME_DIR")
+    run = _xserver.start(CHECKED_BY_KEYS, env=env)
+    try:
+        _xserver.wait_window("Select Tollvane Libraries")
+        # The tree has the focus on its first row: Down moves to the next, space checks its box as
+        # a click does.
+        _xserver.key("Down", "space", "Down", "Down", "Down", "space")
+        result = subprocess.run(
+            [str(READER_PYTHON), "-I", str(READER), str(run.process.pid), "--window", "Select Tollvane Libraries"],
+            env=reader_env(session_bus), capture_output=True, text=True, timeout=90)
+        assert result.returncode == 0, result.stderr
+        _xserver.key("Escape")
+        status, out, err = run.finish()
+        assert status == 0, err
+        assert out.splitlines() == ["False ['KP-001', 'PR-1']"]
+    finally:
+        _xserver.end_runs()
+    tree = json.loads(result.stdout)
+    heard = {node["name"]: set(node["states"]) for node in nodes(tree)
+             if node["name"] in ROW_STATES and node["role"] != "label"}
+    assert set(heard) == set(ROW_STATES), heard
+    # Qt's bridge tells a box that can be checked where it tells it of its own radio buttons.
+    [compound] = [node for node in nodes(tree) if node["role"] == "radio button" and node["name"] == "Compound"]
+    checkable_told = "checkable" in compound["states"]
+    wrong = {}
+    for name, shows in ROW_STATES.items():
+        states = heard[name]
+        told = ("checked" if "checked" in states else "partly checked" if "indeterminate" in states
+                else "unchecked")
+        if told != shows or ("checked" in states and "indeterminate" in states) or \
+                (checkable_told and "checkable" not in states):
+            wrong[name] = sorted(states)
+    assert not wrong, f"rows heard otherwise than their boxes show ({ROW_STATES}): {wrong}"

@@ -1,0 +1,551 @@
+#include "dialogs/selection_tree_accessible.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include <vector>
+
+namespace {
+
+// Set on the trees that install() was given; the factory reads them through this interface.
+const char *const ReadThroughOwnInterface = "_tollvane_selection_tree_accessible";
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *tree = qobject_cast<QTreeView *>(object);
+    if (!tree || !tree->property(ReadThroughOwnInterface).toBool())
+        return nullptr;
+    return new SelectionTreeAccessible(tree);
+}
+
+// Calls visit(index) for the column-0 index of each row the tree shows, in order, until visit
+// returns false: a row shows when it is not hidden and every row above it is expanded.
+template <typename Visit> void forEachShownRow(const QTreeView &tree, Visit visit)
+{
+    const QAbstractItemModel *model = tree.model();
+    if (!model)
+        return;
+    std::vector<QModelIndex> pending;
+    const auto pushChildren = [&](const QModelIndex &parent) {
+        for (int row = model->rowCount(parent) - 1; row >= 0; --row) {
+            if (!tree.isRowHidden(row, parent))
+                pending.push_back(model->index(row, 0, parent));
+        }
+    };
+    pushChildren(tree.rootIndex());
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        if (!visit(index))
+            return;
+        if (tree.isExpanded(index))
+            pushChildren(index);
+    }
+}
+
+// One row's cell: Qt's tree item, with the row's check box as it shows it.
+class RowCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface
+{
+public:
+    RowCell(SelectionTreeAccessible *tree, const QModelIndex &index)
+        : m_tree(tree)
+        , m_index(index)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
+    }
+
+    bool isValid() const override { return m_tree->tree() && m_index.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return m_tree; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        if (t == QAccessible::Name) {
+            const QString name = m_index.data(Qt::AccessibleTextRole).toString();
+            return name.isEmpty() ? m_index.data(Qt::DisplayRole).toString() : name;
+        }
+        if (t == QAccessible::Description)
+            return m_index.data(Qt::AccessibleDescriptionRole).toString();
+        return QString();
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QTreeView *view = m_tree->tree();
+        const QRect shown = view->visualRect(m_index);
+        return QRect(view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        const QTreeView *view = m_tree->tree();
+        if (!QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).intersects(rect()))
+            state.invisible = true;
+        const QItemSelectionModel *selection = view->selectionModel();
+        if (selection && selection->isSelected(m_index))
+            state.selected = true;
+        if (selection && selection->currentIndex() == m_index)
+            state.focused = true;
+        const Qt::ItemFlags flags = m_index.flags();
+        if (!(flags & Qt::ItemIsEnabled))
+            state.disabled = true;
+        const QVariant check = m_index.data(Qt::CheckStateRole);
+        if ((flags & Qt::ItemIsUserCheckable) && check.isValid()) {
+            state.checkable = true;
+            state.checked = check.toInt() == Qt::Checked;
+            state.checkStateMixed = check.toInt() == Qt::PartiallyChecked;
+        }
+        if (flags & Qt::ItemIsSelectable) {
+            state.selectable = true;
+            state.focusable = true;
+        }
+        if (view->model()->hasChildren(m_index)) {
+            state.expandable = true;
+            state.expanded = view->isExpanded(m_index);
+            state.collapsed = !state.expanded;
+        }
+        return state;
+    }
+
+    // QAccessibleTableCellInterface
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {m_tree->headerCell(m_index.column())}; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_index.column(); }
+    int rowIndex() const override { return m_tree->rowOf(m_index); }
+    bool isSelected() const override
+    {
+        const QItemSelectionModel *selection = isValid() ? m_tree->tree()->selectionModel() : nullptr;
+        return selection && selection->isSelected(m_index);
+    }
+    QAccessibleInterface *table() const override { return m_tree; }
+
+    // QAccessibleActionInterface: the toggle of a row with a check box is a click on the box.
+    QStringList actionNames() const override
+    {
+        if (!isValid() || !state().checkable || !(m_index.flags() & Qt::ItemIsEnabled))
+            return {};
+        return {toggleAction()};
+    }
+    void doAction(const QString &name) override
+    {
+        if (name != toggleAction() || !actionNames().contains(name))
+            return;
+        // As the view's delegate does for a box of two states: a partly checked box is checked.
+        const bool checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        m_tree->tree()->model()->setData(m_index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    const QPersistentModelIndex &index() const { return m_index; }
+
+private:
+    SelectionTreeAccessible *const m_tree;
+    const QPersistentModelIndex m_index;
+};
+
+// A cell of the tree's header, which Qt's tree lists first whether the header shows or not.
+class HeaderCell : public QAccessibleInterface
+{
+public:
+    HeaderCell(SelectionTreeAccessible *tree, int column)
+        : m_tree(tree)
+        , m_column(column)
+    {
+    }
+
+    bool isValid() const override
+    {
+        const QTreeView *view = m_tree->tree();
+        return view && view->model() && m_column < view->model()->columnCount(view->rootIndex());
+    }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return m_tree; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        const QAbstractItemModel *model = m_tree->tree()->model();
+        if (t == QAccessible::Name) {
+            const QString name = model->headerData(m_column, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+            return name.isEmpty() ? model->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString() : name;
+        }
+        if (t == QAccessible::Description)
+            return model->headerData(m_column, Qt::Horizontal, Qt::AccessibleDescriptionRole).toString();
+        return QString();
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QHeaderView *header = m_tree->tree()->header();
+        const QPoint origin = header->mapToGlobal(QPoint(header->sectionViewportPosition(m_column), 0));
+        return QRect(origin, QSize(header->sectionSize(m_column), header->height()));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid() || m_tree->tree()->header()->isHidden())
+            state.invisible = true;
+        return state;
+    }
+
+    int column() const { return m_column; }
+
+private:
+    SelectionTreeAccessible *const m_tree;
+    const int m_column;
+};
+
+} // namespace
+
+void SelectionTreeAccessible::install(QTreeView *tree)
+{
+    static bool factoryInstalled = false;
+    if (!factoryInstalled) {
+        QAccessible::installFactory(factory);
+        factoryInstalled = true;
+    }
+    tree->setProperty(ReadThroughOwnInterface, true);
+    // An interface that Qt made for the tree before (a screen reader that was told of its
+    // construction) goes: the next question makes this one.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(tree);
+        if (existing && !dynamic_cast<SelectionTreeAccessible *>(existing))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    }
+}
+
+SelectionTreeAccessible::SelectionTreeAccessible(QTreeView *tree)
+    : QAccessibleWidget(tree, QAccessible::Tree)
+{
+    if (QAbstractItemModel *model = tree->model())
+        m_dataChanged =
+            QObject::connect(model, &QAbstractItemModel::dataChanged, tree,
+                             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                    const QList<int> &roles) { checkStatesChanged(topLeft, bottomRight, roles); });
+}
+
+SelectionTreeAccessible::~SelectionTreeAccessible()
+{
+    QObject::disconnect(m_dataChanged);
+    for (const QAccessible::Id id : std::as_const(m_cells))
+        QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : std::as_const(m_headerCells))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void *SelectionTreeAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QTreeView *SelectionTreeAccessible::tree() const
+{
+    return qobject_cast<QTreeView *>(object());
+}
+
+int SelectionTreeAccessible::columnCount() const
+{
+    const QTreeView *view = tree();
+    return view && view->model() ? view->model()->columnCount(view->rootIndex()) : 0;
+}
+
+int SelectionTreeAccessible::rowCount() const
+{
+    int rows = 0;
+    if (const QTreeView *view = tree())
+        forEachShownRow(*view, [&rows](const QModelIndex &) { return ++rows, true; });
+    return rows;
+}
+
+int SelectionTreeAccessible::rowOf(const QModelIndex &index) const
+{
+    int row = -1;
+    int at = 0;
+    const QModelIndex first = index.sibling(index.row(), 0);
+    if (const QTreeView *view = tree()) {
+        forEachShownRow(*view, [&](const QModelIndex &shown) {
+            if (shown == first) {
+                row = at;
+                return false;
+            }
+            return ++at, true;
+        });
+    }
+    return row;
+}
+
+QModelIndex SelectionTreeAccessible::indexAt(int row, int column) const
+{
+    QModelIndex found;
+    int at = 0;
+    if (const QTreeView *view = tree()) {
+        forEachShownRow(*view, [&](const QModelIndex &shown) {
+            if (at++ < row)
+                return true;
+            found = shown.sibling(shown.row(), column);
+            return false;
+        });
+    }
+    return found;
+}
+
+QAccessibleInterface *SelectionTreeAccessible::cell(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    const auto known = m_cells.constFind(QPersistentModelIndex(index));
+    if (known != m_cells.constEnd())
+        return QAccessible::accessibleInterface(*known);
+    dropStaleCells();
+    auto *made = new RowCell(const_cast<SelectionTreeAccessible *>(this), index);
+    m_cells.insert(made->index(), QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+QAccessibleInterface *SelectionTreeAccessible::headerCell(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return nullptr;
+    const auto known = m_headerCells.constFind(column);
+    if (known != m_headerCells.constEnd())
+        return QAccessible::accessibleInterface(*known);
+    auto *made = new HeaderCell(const_cast<SelectionTreeAccessible *>(this), column);
+    m_headerCells.insert(column, QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+void SelectionTreeAccessible::dropStaleCells() const
+{
+    for (auto cell = m_cells.begin(); cell != m_cells.end();) {
+        if (cell.key().isValid()) {
+            ++cell;
+        } else {
+            QAccessible::deleteAccessibleInterface(*cell);
+            cell = m_cells.erase(cell);
+        }
+    }
+}
+
+int SelectionTreeAccessible::childCount() const
+{
+    const int columns = columnCount();
+    return columns > 0 ? (rowCount() + 1) * columns : 0;
+}
+
+QAccessibleInterface *SelectionTreeAccessible::child(int index) const
+{
+    const int columns = columnCount();
+    if (index < 0 || columns == 0)
+        return nullptr;
+    if (index < columns)
+        return headerCell(index);
+    return cell(indexAt(index / columns - 1, index % columns));
+}
+
+int SelectionTreeAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const int columns = columnCount();
+    if (!child || child->parent() != this || columns == 0)
+        return -1;
+    if (child->role() == QAccessible::ColumnHeader)
+        return static_cast<const HeaderCell *>(child)->column();
+    if (child->role() != QAccessible::TreeItem)
+        return -1;
+    const QPersistentModelIndex &index = static_cast<const RowCell *>(child)->index();
+    const int row = rowOf(index);
+    return row < 0 ? -1 : (row + 1) * columns + index.column();
+}
+
+QAccessibleInterface *SelectionTreeAccessible::childAt(int x, int y) const
+{
+    const QTreeView *view = tree();
+    if (!view)
+        return nullptr;
+    return cell(view->indexAt(view->viewport()->mapFromGlobal(QPoint(x, y))));
+}
+
+QAccessibleInterface *SelectionTreeAccessible::focusChild() const
+{
+    const QTreeView *view = tree();
+    if (!view || !view->hasFocus())
+        return QAccessibleWidget::focusChild();
+    QAccessibleInterface *current = cell(view->currentIndex());
+    return current ? current : QAccessibleWidget::focusChild();
+}
+
+QAccessibleInterface *SelectionTreeAccessible::caption() const
+{
+    return nullptr;
+}
+
+QAccessibleInterface *SelectionTreeAccessible::summary() const
+{
+    return nullptr;
+}
+
+QAccessibleInterface *SelectionTreeAccessible::cellAt(int row, int column) const
+{
+    return cell(indexAt(row, column));
+}
+
+QString SelectionTreeAccessible::columnDescription(int column) const
+{
+    const QTreeView *view = tree();
+    return view && view->model() ? view->model()->headerData(column, Qt::Horizontal).toString() : QString();
+}
+
+QString SelectionTreeAccessible::rowDescription(int) const
+{
+    return QString();
+}
+
+int SelectionTreeAccessible::selectedCellCount() const
+{
+    return int(selectedCells().size());
+}
+
+int SelectionTreeAccessible::selectedColumnCount() const
+{
+    return 0;
+}
+
+int SelectionTreeAccessible::selectedRowCount() const
+{
+    return int(selectedRows().size());
+}
+
+QList<QAccessibleInterface *> SelectionTreeAccessible::selectedCells() const
+{
+    QList<QAccessibleInterface *> cells;
+    const QTreeView *view = tree();
+    if (!view || !view->selectionModel())
+        return cells;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected)
+        cells.append(cell(index));
+    return cells;
+}
+
+QList<int> SelectionTreeAccessible::selectedColumns() const
+{
+    return {};
+}
+
+QList<int> SelectionTreeAccessible::selectedRows() const
+{
+    QList<int> rows;
+    const QTreeView *view = tree();
+    if (!view || !view->selectionModel())
+        return rows;
+    int at = 0;
+    forEachShownRow(*view, [&](const QModelIndex &shown) {
+        if (view->selectionModel()->isRowSelected(shown.row(), shown.parent()))
+            rows.append(at);
+        return ++at, true;
+    });
+    return rows;
+}
+
+bool SelectionTreeAccessible::isColumnSelected(int) const
+{
+    return false;
+}
+
+bool SelectionTreeAccessible::isRowSelected(int row) const
+{
+    const QTreeView *view = tree();
+    const QModelIndex index = indexAt(row, 0);
+    return index.isValid() && view->selectionModel() &&
+           view->selectionModel()->isRowSelected(index.row(), index.parent());
+}
+
+// The rows are chosen by their check boxes: a screen reader selects none, as a person cannot.
+bool SelectionTreeAccessible::selectRow(int)
+{
+    return false;
+}
+
+bool SelectionTreeAccessible::selectColumn(int)
+{
+    return false;
+}
+
+bool SelectionTreeAccessible::unselectRow(int)
+{
+    return false;
+}
+
+bool SelectionTreeAccessible::unselectColumn(int)
+{
+    return false;
+}
+
+void SelectionTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *)
+{
+    dropStaleCells();
+    // A change of the columns renumbers the header's cells.
+    for (auto header = m_headerCells.begin(); header != m_headerCells.end();) {
+        if (header.key() < columnCount()) {
+            ++header;
+        } else {
+            QAccessible::deleteAccessibleInterface(*header);
+            header = m_headerCells.erase(header);
+        }
+    }
+}
+
+void SelectionTreeAccessible::checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                                 const QList<int> &roles)
+{
+    if (!QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkStateMixed = true;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const QModelIndex index = topLeft.sibling(row, column);
+            if (rowOf(index) < 0)
+                continue;
+            QAccessibleStateChangeEvent event(cell(index), changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPersistentModelIndex>
+
+class QTreeView;
+
+// What a screen reader reads of the selection dialog's tree: Qt's accessible tree, with each row's
+// check box as the row shows it (checkable, checked, or partly checked for a group some of whose
+// libraries are checked; Qt's own rows never say partly checked) and a toggle action that checks
+// or unchecks the box as a click on it does (Qt's own toggles a selection, which the tree has not).
+// Its children are numbered as Qt's own tree numbers them in the events the view sends: the
+// header's cells first, then the cells of the rows the tree shows, row by row.
+class SelectionTreeAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+{
+public:
+    // Makes screen readers read `tree` through this interface from now on.
+    static void install(QTreeView *tree);
+
+    explicit SelectionTreeAccessible(QTreeView *tree);
+    ~SelectionTreeAccessible() override;
+
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *focusChild() const override;
+
+    // QAccessibleTableInterface: rows are the rows the tree shows, in order.
+    QAccessibleInterface *caption() const override;
+    QAccessibleInterface *summary() const override;
+    QAccessibleInterface *cellAt(int row, int column) const override;
+    int rowCount() const override;
+    int columnCount() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int row) const override;
+    int selectedCellCount() const override;
+    int selectedColumnCount() const override;
+    int selectedRowCount() const override;
+    QList<QAccessibleInterface *> selectedCells() const override;
+    QList<int> selectedColumns() const override;
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int column) const override;
+    bool isRowSelected(int row) const override;
+    bool selectRow(int row) override;
+    bool selectColumn(int column) override;
+    bool unselectRow(int row) override;
+    bool unselectColumn(int column) override;
+    void modelChange(QAccessibleTableModelChangeEvent *event) override;
+
+    QTreeView *tree() const;
+    // The shown row of `index` (-1 for none), and the index of the shown row `row`.
+    int rowOf(const QModelIndex &index) const;
+    QModelIndex indexAt(int row, int column) const;
+    // The interface of the cell at `index`, made once and kept while the index lives.
+    QAccessibleInterface *cell(const QModelIndex &index) const;
+    QAccessibleInterface *headerCell(int column) const;
+
+private:
+    // Tells a screen reader of every check box that changed in the model.
+    void checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    // Forgets the cells whose rows are gone.
+    void dropStaleCells() const;
+
+    mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
+    mutable QHash<int, QAccessible::Id> m_headerCells;
+    QMetaObject::Connection m_dataChanged;
+};
