@@ -1,6 +1,9 @@
 // The module seen from both sides: a script's calls made in an embedded interpreter, and what
 // they did to the dialog read in C++, where the widgets can be seen. A binding that drops or
 // mangles its argument, or that keeps the dialog alive after the script let go of it, fails here.
+#include "dialogs/progress_dialog.h"
+#include "dialogs/tollvane_display.h"
+#include "dialogs/tollvane_selection.h"
 #include "module/dialog_casters.h"
 #include "qt_test.h"
 
@@ -224,6 +227,34 @@ dialog = None
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogLifetimeFromPython, ::testing::Values(ProgressCase, DisplayCase, SelectionCase),
+                         CaseName());
+
+namespace {
+
+class OneSetOfDialogClasses : public ::testing::TestWithParam<LifetimeCase>
+{
+};
+
+} // namespace
+
+// This program links the dialogs' library and imports the module, which carries the dialogs too:
+// the dynamic loader binds the module's uses of the exported classes to the library loaded first,
+// so a dialog a script makes is of the library's class, meta-object and all (qobject_cast and
+// findChild by class see it), never of a second copy.
+TEST_P(OneSetOfDialogClasses, aDialogTheScriptMakesIsOfTheLinkedLibrarysClass)
+{
+    const std::string code = std::string("dialog = TollvaneWidgets.") + GetParam().name + "()\n";
+    const py::object dialog = runScript(code.c_str());
+    const QDialog *made = GetParam().dialogOf(dialog);
+    const QMetaObject *linked = GetParam().name == std::string("ProgressDialog") ? &ProgressDialog::staticMetaObject
+                                : GetParam().name == std::string("TollvaneDisplay")
+                                    ? &TollvaneDisplay::staticMetaObject
+                                    : &TollvaneSelection::staticMetaObject;
+    EXPECT_EQ(made->metaObject(), linked);
+    EXPECT_EQ(linked->cast(made), made); // what qobject_cast asks
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneSetOfDialogClasses, ::testing::Values(ProgressCase, DisplayCase, SelectionCase),
                          CaseName());
 
 namespace {
