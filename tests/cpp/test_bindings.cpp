@@ -21,6 +21,9 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -460,3 +463,103 @@ finally:
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun, ::testing::Values(DisplayCase, SelectionCase), CaseName());
+
+namespace {
+
+struct DeletedPartCase : NamedCase<DeletedPartCase>
+{
+    const char *create; // Python statements that make `dialog` and fill it
+    const char *part;   // the object name of the part deleted from outside
+    const char *call;   // a Python expression that needs the part
+    const char *member; // the member named in the error
+};
+
+class DeletedPartFromPython : public ::testing::TestWithParam<DeletedPartCase>
+{
+};
+
+// The message a call gives once a part of the dialog was deleted by other code (a PyQt6 script's
+// sip.delete), or "no error". Runs in a child process: what the dialog itself does afterwards
+// (its destructor included) is the dialog's own concern, tested with the dialogs.
+std::string messageAfterDeleting(const DeletedPartCase &row)
+{
+    py::dict scope;
+    scope["TollvaneWidgets"] = py::module_::import("TollvaneWidgets");
+    py::exec(row.create, scope);
+    const std::string className = py::str(py::type::of(scope["dialog"]).attr("__name__"));
+    QDialog *dialog = nullptr;
+    for (const LifetimeCase &dialogCase : {ProgressCase, DisplayCase, SelectionCase}) {
+        if (className == dialogCase.name)
+            dialog = dialogCase.dialogOf(scope["dialog"]);
+    }
+    QObject *part = dialog ? dialog->findChild<QObject *>(QString::fromUtf8(row.part)) : nullptr;
+    if (!part)
+        return std::string("no part ") + row.part + " in " + className;
+    delete part;
+    scope["call"] = py::eval(std::string("lambda: ") + row.call, scope);
+    py::exec(R"(
+try:
+    call()
+    message = "no error"
+except RuntimeError as error:
+    message = str(error)
+)",
+             scope);
+    return scope["message"].cast<std::string>();
+}
+
+} // namespace
+
+// The next call that needs a part deleted from outside raises RuntimeError naming the member and
+// the part, before it reaches the dialog.
+TEST_P(DeletedPartFromPython, theCallThatNeedsItRaisesRuntimeErrorNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const DeletedPartCase &row = GetParam();
+    const std::string className = std::string(row.create).substr(std::strlen("dialog = TollvaneWidgets."));
+    const std::string expected = "TollvaneWidgets." + className.substr(0, className.find('(')) + "." + row.member +
+                                 ": the dialog's " + row.part + " was deleted";
+    EXPECT_EXIT(
+        {
+            const std::string message = messageAfterDeleting(row);
+            std::fprintf(stderr, "message: %s\n", message.c_str());
+            std::fflush(stderr);
+            std::_Exit(message == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "message: ")
+        << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeletedPartFromPython,
+    ::testing::Values(
+        DeletedPartCase{"progressLabelSetMessage", "dialog = TollvaneWidgets.ProgressDialog()", "label",
+                        "dialog.setMessage('Fetching')", "setMessage"},
+        DeletedPartCase{"progressLabelTick", "dialog = TollvaneWidgets.ProgressDialog()", "label", "dialog.tick()",
+                        "tick"},
+        DeletedPartCase{"progressLayoutTick", "dialog = TollvaneWidgets.ProgressDialog()", "verticalLayout",
+                        "dialog.tick()", "tick"},
+        DeletedPartCase{"selectionTreeSelectedItems",
+                        "dialog = TollvaneWidgets.TollvaneSelection()\ndialog.setAvailableItems({'G': ['a']})",
+                        "treeWidget", "dialog.selectedItems()", "selectedItems"},
+        DeletedPartCase{"selectionTreeSetAvailableItems", "dialog = TollvaneWidgets.TollvaneSelection()", "treeWidget",
+                        "dialog.setAvailableItems({'G': ['a']})", "setAvailableItems"},
+        DeletedPartCase{"selectionTreeRun", "dialog = TollvaneWidgets.TollvaneSelection()", "treeWidget",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"selectionButtonsRun", "dialog = TollvaneWidgets.TollvaneSelection()", "buttonBox",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"selectionCompoundAggregationMode", "dialog = TollvaneWidgets.TollvaneSelection()",
+                        "rbCompound", "dialog.aggregationMode()", "aggregationMode"},
+        DeletedPartCase{"displayListSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()", "listView",
+                        "dialog.setDisplayData('{\"IC50\": {}}')", "setDisplayData"},
+        DeletedPartCase{"displayNameLabelSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()",
+                        "assayNameLabel", "dialog.setDisplayData('{\"IC50\": {}}')", "setDisplayData"},
+        DeletedPartCase{"displayAliasSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()",
+                        "lineEditDisplayName", "dialog.setDisplayData('{\"IC50\": {}}')", "setDisplayData"},
+        DeletedPartCase{"displayUncertaintyRun", "dialog = TollvaneWidgets.TollvaneDisplay()", "lineEditUncertainty",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"displayCountBoxRun", "dialog = TollvaneWidgets.TollvaneDisplay()", "cbDisplayCount",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"displayGeometricSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()", "rbgeometric",
+                        "dialog.setDisplayData('{}')", "setDisplayData"}),
+    CaseName());
