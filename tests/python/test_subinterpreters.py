@@ -101,8 +101,11 @@ def test_plain_python_refuses_a_subinterpreter_and_keeps_the_main_module(case, o
 
 @pytest.mark.parametrize("case", CASES.values(), ids=CASES.keys())
 def test_host_refuses_a_subinterpreter_and_keeps_the_main_module(case, other_file):
-    # The host's own finder stays in the main interpreter: both load the module by its file.
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TOLLVANE_WIDGETS_LIBRARY="")
+    # The host's own finder stays in the main interpreter: both load the module by its file. An
+    # isolated subinterpreter leaves its allocator's arena map behind when it is destroyed
+    # (Python's, not ours for LeakSanitizer to report); AddressSanitizer still checks every access.
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TOLLVANE_WIDGETS_LIBRARY="",
+               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
     result = run(sys.executable, case, other_file, env)
     assert result.returncode == 0, result.stdout + result.stderr
     assert result.stdout.splitlines() == [case[3], "main: constructed"]
@@ -120,7 +123,7 @@ def test_module_made_again_in_the_main_interpreter_holds_the_classes_of_the_firs
     code = LOAD + textwrap.dedent("""
         import sys
         first = load(sys.argv[1])
-        del sys.modules["TollvaneWidgets"]
+        sys.modules.pop("TollvaneWidgets")  # a module of single-phase initialisation is put there
         second = load(sys.argv[2])
         print(first is not second, first.ProgressDialog is second.ProgressDialog,
               [name for name in vars(second) if not name.startswith("__")])
