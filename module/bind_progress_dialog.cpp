@@ -32,7 +32,6 @@ const morvath::python_wrapper::PartsTable Parts = {
     {"modal", {}},
     {"show", {}},
     {"hide", {}},
-    {"delete", {}},
 };
 
 } // namespace

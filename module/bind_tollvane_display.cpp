@@ -32,7 +32,6 @@ const morvath::python_wrapper::PartsTable Parts = {
      {"listView", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues",
       "rbArithmetic", "rbgeometric"}},
     {"displayData", {}},
-    {"delete", {}},
 };
 
 } // namespace

@@ -30,7 +30,6 @@ const morvath::python_wrapper::PartsTable Parts = {
     {"setAvailableItems", {"treeWidget"}},
     {"selectedItems", {"treeWidget"}},
     {"aggregationMode", {"rbCompound"}},
-    {"delete", {}},
 };
 
 } // namespace

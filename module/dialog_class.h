@@ -96,13 +96,13 @@ public:
         return *this;
     }
 
-    // delete(), which scripts once had to call: it only writes that it is no longer needed. Bound
-    // last, it also ends the class: every row of the parts table must have been bound by now.
+    // delete(), which scripts once had to call: it only writes that it is no longer needed, and
+    // needs no part (and no row). Bound last, it also ends the class: every row of the parts table
+    // must have been bound by now.
     DialogClass &defDeprecatedDelete()
     {
         if (!m_class)
             return *this;
-        partsOf("delete");
         m_class->def("delete", [name = m_name](const Dialog &) {
             requireGuiThread(name, "delete");
             printDeprecationNotice((std::string(name) + "::delete function is no longer necessary").c_str());
