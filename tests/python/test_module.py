@@ -353,12 +353,13 @@ def test_only_our_interface_leaves_a_library_of_ours(binary):
     # Visibility decides alone: strong symbols are those the sources mark (the dialog classes,
     # Python's entry point and the binding layer's helpers in the module); weak and unique ones
     # are those too (type information), or the compiler's instances of the standard library's
-    # templates and of Qt's inline members.
+    # templates and of Qt's inline members and type information.
     classes = "|".join(exported_classes())
     ours = re.compile(rf"(non-virtual thunk to )?({classes})::.*|(vtable|typeinfo|typeinfo name) for ({classes})"
-                      r"|__bss_start|_edata|_end" +
+                      # AddressSanitizer's marker of each exported global, in a sanitizer build
+                      r"|__bss_start|_edata|_end|__odr_asan\..*" +
                       (r"|PyInit_TollvaneWidgets|.*\bmorvath::python_wrapper::.*" if binary == "the module" else ""))
-    instances = re.compile(r".*\bstd::.*|Q\w+::.*")
+    instances = re.compile(r".*\bstd::.*|Q\w+::.*|(vtable|typeinfo|typeinfo name) for Q\w+.*")
     symbols = dynamic_symbols(BINARIES[binary])
     assert [name for kind, name in symbols if kind not in "WVu" and not ours.fullmatch(name)] == []
     assert [name for kind, name in symbols
