@@ -1,7 +1,8 @@
-# cmake --install BUILD [--prefix P], in two components:
-#   Python       the module and its stub package in TOLLVANE_INSTALL_PYTHONDIR, the dialogs'
-#                library in TOLLVANE_INSTALL_LIBDIR (all that the wheel holds) and the licence in
+# cmake --install BUILD [--prefix P], in three components:
+#   Python       the module (one file, the dialogs inside) and its stub package in
+#                TOLLVANE_INSTALL_PYTHONDIR (all that the wheel holds), and the licence in
 #                CMAKE_INSTALL_DOCDIR (share/doc/TollvaneWidgets; the wheel has it in its metadata)
+#   Runtime      the dialogs' library for C++ programs in TOLLVANE_INSTALL_LIBDIR, and the licence
 #   Development  the dialogs' public headers, as <TollvaneWidgets/...>, the version header, the
 #                library's link name and a package config for C++ programs:
 #                find_package(TollvaneWidgets) and TollvaneWidgets::TollvaneWidgets
@@ -15,11 +16,13 @@ install(TARGETS TollvaneWidgets
 install(FILES TollvaneWidgets.pyi RENAME __init__.pyi
     DESTINATION "${TOLLVANE_INSTALL_PYTHONDIR}/TollvaneWidgets-stubs" COMPONENT Python)
 
-install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Python)
+foreach(component Python Runtime)
+    install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT ${component})
+endforeach()
 
 install(TARGETS TollvaneWidgetsDialogs EXPORT TollvaneWidgetsTargets
-    LIBRARY DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Python NAMELINK_COMPONENT Development
-    RUNTIME DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Python)
+    LIBRARY DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Runtime NAMELINK_COMPONENT Development
+    RUNTIME DESTINATION "${TOLLVANE_INSTALL_LIBDIR}" COMPONENT Runtime)
 
 install(FILES
     dialogs/progress_dialog.h

@@ -1,5 +1,6 @@
 #include "module/bindings.h"
 
+#include "dialogs/progress_dialog.h"
 #include "module/call_adapters.h"
 #include "module/dialog_class.h"
 #include "module/modal_flag.h"
@@ -19,9 +20,25 @@ callMemberFuncWithQStrings<&QWidget::setWindowTitle, ProgressDialog, std::string
 
 namespace py = pybind11;
 
+namespace {
+
+// The parts of the dialog that each member uses (docs/api.md: a part deleted from outside).
+const morvath::python_wrapper::PartsTable Parts = {
+    {"reject", {}},
+    {"cancelled", {}},
+    {"setMessage", {"label", "verticalLayout"}},
+    {"tick", {"label", "verticalLayout"}},
+    {"setWindowTitle", {}},
+    {"modal", {}},
+    {"show", {}},
+    {"hide", {}},
+};
+
+} // namespace
+
 void morvath::python_wrapper::bindings::initProgressDialog(py::module_ &module)
 {
-    DialogClass<ProgressDialog>(module, "ProgressDialog")
+    DialogClass<ProgressDialog>(module, "ProgressDialog", Parts)
         .def("reject", &ProgressDialog::reject)
         .def("cancelled", &ProgressDialog::cancelled)
         .def("setMessage", &callMemberFuncWithQStrings<&ProgressDialog::setMessage, ProgressDialog, std::string>)

@@ -1,5 +1,6 @@
 #include "module/bindings.h"
 
+#include "dialogs/tollvane_display.h"
 #include "module/call_adapters.h"
 #include "module/dialog_class.h"
 #include "module/modal_run.h"
@@ -17,9 +18,27 @@ returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>(TollvaneDispla
 
 namespace py = pybind11;
 
+namespace {
+
+// The parts of the dialog that each member uses (docs/api.md: a part deleted from outside): the
+// list, and the details editor, which showing the dialog, selecting an assay and OK fill or read.
+// The list's source model belongs in the rows of run, setDisplayData and displayData as
+// "assayListModel" once it has that object name.
+const morvath::python_wrapper::PartsTable Parts = {
+    {"run",
+     {"listView", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues",
+      "rbArithmetic", "rbgeometric"}},
+    {"setDisplayData",
+     {"listView", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues",
+      "rbArithmetic", "rbgeometric"}},
+    {"displayData", {}},
+};
+
+} // namespace
+
 void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
 {
-    DialogClass<TollvaneDisplay>(module, "TollvaneDisplay")
+    DialogClass<TollvaneDisplay>(module, "TollvaneDisplay", Parts)
         .def("run", [](TollvaneDisplay &self) { return runModal(self, &TollvaneDisplay::run); })
         // str arrives as UTF-8, bytes and bytearray as they are; the JSON reader gets the bytes.
         .def("setDisplayData",

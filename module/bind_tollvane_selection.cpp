@@ -1,5 +1,6 @@
 #include "module/bindings.h"
 
+#include "dialogs/tollvane_selection.h"
 #include "module/call_adapters.h"
 #include "module/conversions.h"
 #include "module/dialog_class.h"
@@ -21,9 +22,21 @@ returnAsStdString<&TollvaneSelection::aggregationMode, TollvaneSelection>(Tollva
 
 namespace py = pybind11;
 
+namespace {
+
+// The parts of the dialog that each member uses (docs/api.md: a part deleted from outside).
+const morvath::python_wrapper::PartsTable Parts = {
+    {"run", {"treeWidget", "buttonBox"}},
+    {"setAvailableItems", {"treeWidget"}},
+    {"selectedItems", {"treeWidget"}},
+    {"aggregationMode", {"rbCompound"}},
+};
+
+} // namespace
+
 void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &module)
 {
-    DialogClass<TollvaneSelection>(module, "TollvaneSelection")
+    DialogClass<TollvaneSelection>(module, "TollvaneSelection", Parts)
         .def("run", [](TollvaneSelection &self) { return runModal(self, &TollvaneSelection::run); })
         .def("setAvailableItems",
              [](TollvaneSelection &self, const std::map<std::string, std::vector<std::string>> &items) {

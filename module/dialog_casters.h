@@ -1,20 +1,21 @@
 #pragma once
 
-#include "dialogs/progress_dialog.h"
-#include "dialogs/tollvane_display.h"
-#include "dialogs/tollvane_selection.h"
 #include "module/dialog_holder.h"
 
 #include <pybind11/pybind11.h>
 
+#include <QDialog>
+
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
-// The casters of the three dialog classes, and the one place that reads pybind11's internals
-// (get_type_info, instance, value_and_holder). Every file that converts a dialog class includes
-// this header: a file converting one without it would get pybind11's own caster, a different
-// definition of the same specialisation.
+// The caster of every dialog class (every QDialog subclass, with nothing to declare per class),
+// and the one place that reads pybind11's internals (get_type_info, instance, value_and_holder).
+// Every file that converts a dialog class includes this header (dialog_class.h does): a file
+// converting one without it would get pybind11's own caster, a different definition of the same
+// specialisation.
 
 // DialogHolder is the holder of every dialog class: `py::class_<Dialog, DialogHolder<Dialog>>`.
 PYBIND11_DECLARE_HOLDER_TYPE(Dialog, morvath::python_wrapper::DialogHolder<Dialog>)
@@ -65,13 +66,8 @@ public:
     }
 };
 
-template <> class type_caster<ProgressDialog> : public live_dialog_caster<ProgressDialog>
-{
-};
-template <> class type_caster<TollvaneDisplay> : public live_dialog_caster<TollvaneDisplay>
-{
-};
-template <> class type_caster<TollvaneSelection> : public live_dialog_caster<TollvaneSelection>
+template <typename Dialog>
+class type_caster<Dialog, enable_if_t<std::is_base_of<QDialog, Dialog>::value>> : public live_dialog_caster<Dialog>
 {
 };
 

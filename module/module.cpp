@@ -1,4 +1,5 @@
 #include "module/bindings.h"
+#include "module/main_interpreter.h"
 
 #include <pybind11/pybind11.h>
 
@@ -8,6 +9,7 @@ namespace morvath::python_wrapper {
 // ImportError, and turns a failure inside a registration function into an ImportError.
 PYBIND11_MODULE(TollvaneWidgets, module)
 {
+    requireMainInterpreter(module);
     bindings::initProgressDialog(module);
     bindings::initTollvaneDisplay(module);
     bindings::initTollvaneSelection(module);

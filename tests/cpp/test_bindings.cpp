@@ -1,6 +1,9 @@
 // The module seen from both sides: a script's calls made in an embedded interpreter, and what
 // they did to the dialog read in C++, where the widgets can be seen. A binding that drops or
 // mangles its argument, or that keeps the dialog alive after the script let go of it, fails here.
+#include "dialogs/progress_dialog.h"
+#include "dialogs/tollvane_display.h"
+#include "dialogs/tollvane_selection.h"
 #include "module/dialog_casters.h"
 #include "qt_test.h"
 
@@ -18,6 +21,9 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -228,6 +234,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogLifetimeFromPython, ::testing::Values(Prog
 
 namespace {
 
+class OneSetOfDialogClasses : public ::testing::TestWithParam<LifetimeCase>
+{
+};
+
+} // namespace
+
+// This program links the dialogs' library and imports the module, which carries the dialogs too:
+// the dynamic loader binds the module's uses of the exported classes to the library loaded first,
+// so a dialog a script makes is of the library's class, meta-object and all (qobject_cast and
+// findChild by class see it), never of a second copy.
+TEST_P(OneSetOfDialogClasses, aDialogTheScriptMakesIsOfTheLinkedLibrarysClass)
+{
+    const std::string code = std::string("dialog = TollvaneWidgets.") + GetParam().name + "()\n";
+    const py::object dialog = runScript(code.c_str());
+    const QDialog *made = GetParam().dialogOf(dialog);
+    const QMetaObject *linked = GetParam().name == std::string("ProgressDialog") ? &ProgressDialog::staticMetaObject
+                                : GetParam().name == std::string("TollvaneDisplay")
+                                    ? &TollvaneDisplay::staticMetaObject
+                                    : &TollvaneSelection::staticMetaObject;
+    EXPECT_EQ(made->metaObject(), linked);
+    EXPECT_EQ(linked->cast(made), made); // what qobject_cast asks
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneSetOfDialogClasses, ::testing::Values(ProgressCase, DisplayCase, SelectionCase),
+                         CaseName());
+
+namespace {
+
 // The calls a script can make on each class, as Python statements, each in one line.
 struct ThreadCase : NamedCase<ThreadCase>
 {
@@ -429,3 +463,103 @@ finally:
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun, ::testing::Values(DisplayCase, SelectionCase), CaseName());
+
+namespace {
+
+struct DeletedPartCase : NamedCase<DeletedPartCase>
+{
+    const char *create; // Python statements that make `dialog` and fill it
+    const char *part;   // the object name of the part deleted from outside
+    const char *call;   // a Python expression that needs the part
+    const char *member; // the member named in the error
+};
+
+class DeletedPartFromPython : public ::testing::TestWithParam<DeletedPartCase>
+{
+};
+
+// The message a call gives once a part of the dialog was deleted by other code (a PyQt6 script's
+// sip.delete), or "no error". Runs in a child process: what the dialog itself does afterwards
+// (its destructor included) is the dialog's own concern, tested with the dialogs.
+std::string messageAfterDeleting(const DeletedPartCase &row)
+{
+    py::dict scope;
+    scope["TollvaneWidgets"] = py::module_::import("TollvaneWidgets");
+    py::exec(row.create, scope);
+    const std::string className = py::str(py::type::of(scope["dialog"]).attr("__name__"));
+    QDialog *dialog = nullptr;
+    for (const LifetimeCase &dialogCase : {ProgressCase, DisplayCase, SelectionCase}) {
+        if (className == dialogCase.name)
+            dialog = dialogCase.dialogOf(scope["dialog"]);
+    }
+    QObject *part = dialog ? dialog->findChild<QObject *>(QString::fromUtf8(row.part)) : nullptr;
+    if (!part)
+        return std::string("no part ") + row.part + " in " + className;
+    delete part;
+    scope["call"] = py::eval(std::string("lambda: ") + row.call, scope);
+    py::exec(R"(
+try:
+    call()
+    message = "no error"
+except RuntimeError as error:
+    message = str(error)
+)",
+             scope);
+    return scope["message"].cast<std::string>();
+}
+
+} // namespace
+
+// The next call that needs a part deleted from outside raises RuntimeError naming the member and
+// the part, before it reaches the dialog.
+TEST_P(DeletedPartFromPython, theCallThatNeedsItRaisesRuntimeErrorNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const DeletedPartCase &row = GetParam();
+    const std::string className = std::string(row.create).substr(std::strlen("dialog = TollvaneWidgets."));
+    const std::string expected = "TollvaneWidgets." + className.substr(0, className.find('(')) + "." + row.member +
+                                 ": the dialog's " + row.part + " was deleted";
+    EXPECT_EXIT(
+        {
+            const std::string message = messageAfterDeleting(row);
+            std::fprintf(stderr, "message: %s\n", message.c_str());
+            std::fflush(stderr);
+            std::_Exit(message == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "message: ")
+        << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeletedPartFromPython,
+    ::testing::Values(
+        DeletedPartCase{"progressLabelSetMessage", "dialog = TollvaneWidgets.ProgressDialog()", "label",
+                        "dialog.setMessage('Fetching')", "setMessage"},
+        DeletedPartCase{"progressLabelTick", "dialog = TollvaneWidgets.ProgressDialog()", "label", "dialog.tick()",
+                        "tick"},
+        DeletedPartCase{"progressLayoutTick", "dialog = TollvaneWidgets.ProgressDialog()", "verticalLayout",
+                        "dialog.tick()", "tick"},
+        DeletedPartCase{"selectionTreeSelectedItems",
+                        "dialog = TollvaneWidgets.TollvaneSelection()\ndialog.setAvailableItems({'G': ['a']})",
+                        "treeWidget", "dialog.selectedItems()", "selectedItems"},
+        DeletedPartCase{"selectionTreeSetAvailableItems", "dialog = TollvaneWidgets.TollvaneSelection()", "treeWidget",
+                        "dialog.setAvailableItems({'G': ['a']})", "setAvailableItems"},
+        DeletedPartCase{"selectionTreeRun", "dialog = TollvaneWidgets.TollvaneSelection()", "treeWidget",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"selectionButtonsRun", "dialog = TollvaneWidgets.TollvaneSelection()", "buttonBox",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"selectionCompoundAggregationMode", "dialog = TollvaneWidgets.TollvaneSelection()",
+                        "rbCompound", "dialog.aggregationMode()", "aggregationMode"},
+        DeletedPartCase{"displayListSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()", "listView",
+                        "dialog.setDisplayData('{\"IC50\": {}}')", "setDisplayData"},
+        DeletedPartCase{"displayNameLabelSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()",
+                        "assayNameLabel", "dialog.setDisplayData('{\"IC50\": {}}')", "setDisplayData"},
+        DeletedPartCase{"displayAliasSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()",
+                        "lineEditDisplayName", "dialog.setDisplayData('{\"IC50\": {}}')", "setDisplayData"},
+        DeletedPartCase{"displayUncertaintyRun", "dialog = TollvaneWidgets.TollvaneDisplay()", "lineEditUncertainty",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"displayCountBoxRun", "dialog = TollvaneWidgets.TollvaneDisplay()", "cbDisplayCount",
+                        "dialog.run()", "run"},
+        DeletedPartCase{"displayGeometricSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()", "rbgeometric",
+                        "dialog.setDisplayData('{}')", "setDisplayData"}),
+    CaseName());

@@ -4,6 +4,8 @@ modal dialog on the offscreen platform says why it waits; the project's virtual 
 first on sys.path, and a script author's own tests run under it."""
 
 import os
+import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -146,3 +148,38 @@ def test_script_authors_own_tests_run_under_the_host(tmp_path):
     assert result.returncode == 0, result.stdout + result.stderr
     assert "1 passed" in result.stdout
 
+
+
+# Each dialog shown and answered, then what the process loaded of ours.
+ONE_FILE = """
+import TollvaneWidgets
+print(TollvaneWidgets.__file__)
+selection = TollvaneWidgets.TollvaneSelection()
+selection.setAvailableItems({"GPCR": ["GP-101"]})
+print("selection run", selection.run())
+display = TollvaneWidgets.TollvaneDisplay()
+display.setDisplayData('{"IC50": {}}')
+print("display run", display.run())
+progress = TollvaneWidgets.ProgressDialog()
+progress.setMessage("Fetching")
+progress.show()
+progress.tick()
+print("progress cancelled", progress.cancelled())
+with open("/proc/self/maps") as maps:
+    print(*sorted({line.split()[-1] for line in maps if "TollvaneWidgets" in line}))
+"""
+
+
+def test_host_that_copies_only_the_module_file_shows_every_dialog(tmp_path):
+    # A host that copies the module file alone and loads it from there, with no library of ours
+    # on any search path: the dialogs are inside the file.
+    built = pathlib.Path(os.environ["TOLLVANE_WIDGETS_LIBRARY"]).resolve()
+    copy = tmp_path / "libTollvaneWidgets.so"
+    shutil.copyfile(built, copy)
+    env = {name: value for name, value in os.environ.items() if name != "LD_LIBRARY_PATH"}
+    env.update(TOLLVANE_WIDGETS_LIBRARY=str(copy), TOLLVANE_HOST_DISMISS_MODAL="reject", QT_QPA_PLATFORM="offscreen")
+    result = subprocess.run([sys.executable, "-c", ONE_FILE], cwd=tmp_path, env=env, capture_output=True, text=True,
+                            timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [str(copy), "selection run False", "display run False",
+                                          "progress cancelled False", str(copy)]

@@ -1,7 +1,7 @@
-"""cmake --install of the build into a temporary prefix, and the installed copy in use: imported by a
-plain python3.13 and by the host from sys.path, and linked by a C++ program (tests/consumer)
-through the package config; the project's version in the header, the library's file names and the
-package config, and the licence beside them."""
+"""cmake --install of the build into a temporary prefix, and the installed copy in use: the module,
+one file, imported by a plain python3.13 and by the host from sys.path, and the dialogs' library
+linked by a C++ program (tests/consumer) through the package config; the project's version in the
+header, the library's file names and the package config, and the licence beside them."""
 
 import os
 import pathlib
@@ -117,11 +117,28 @@ def dynamic_section(path):
     return needed, [entry for found in paths for entry in found.split(":")]
 
 
-def test_installed_module_links_no_libpython_and_finds_the_dialogs_relative_to_itself(prefix):
+def test_installed_module_is_one_file_that_links_no_libpython_and_no_library_of_ours(prefix):
     needed, paths = dynamic_section(prefix / PLATLIB / EXTENSION)
-    assert not [library for library in needed if library.startswith("libpython")], needed
-    assert "libTollvaneWidgetsDialogs.so.1" in needed
-    assert paths == ["$ORIGIN/../.."]
+    assert not [library for library in needed if library.startswith(("libpython", "libTollvaneWidgets"))], needed
+    assert not [path for path in paths if "$ORIGIN" in path], paths
+
+
+# What each component lays down alone: the module for Python, the dialogs' library for C++
+# programs, and for building them the headers, the link name and the package config.
+COMPONENTS = {
+    "Python": {str(PLATLIB / EXTENSION), str(PLATLIB / "TollvaneWidgets-stubs" / "__init__.pyi"),
+               "share/doc/TollvaneWidgets/LICENSE"},
+    "Runtime": {f"lib/libTollvaneWidgetsDialogs.so.{VERSION}", f"lib/libTollvaneWidgetsDialogs.so.{MAJOR}",
+                "share/doc/TollvaneWidgets/LICENSE"},
+}
+
+
+@pytest.mark.parametrize("component", COMPONENTS, ids=COMPONENTS.keys())
+def test_each_component_installs_its_own_files(component, tmp_path):
+    subprocess.run([cache_value("CMAKE_COMMAND"), "--install", str(BUILD), "--prefix", str(tmp_path),
+                    "--component", component], check=True, capture_output=True, timeout=60)
+    installed = {str(path.relative_to(tmp_path)) for path in tmp_path.rglob("*") if path.is_file() or path.is_symlink()}
+    assert installed == COMPONENTS[component]
 
 
 def test_plain_python_imports_installed_module(prefix, foreign_process_env):

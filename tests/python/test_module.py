@@ -312,38 +312,83 @@ def test_delete_writes_nothing_when_sys_stdout_is_none(name, monkeypatch):
     assert dialog.delete() is None
 
 
-# What the dynamic symbol tables may hold (demangled): the module's, Python's entry point and the
-# binding layer's functions; the dialogs' library's, the dialog classes; neither anything of the
-# standard library, Qt or pybind11.
-EXPORTED = {
-    "the module": (re.compile(r"PyInit_TollvaneWidgets|.*\bmorvath::python_wrapper::.*"),
-                   ["PyInit_TollvaneWidgets", "morvath::python_wrapper::onGuiThread()"]),
-    "the dialogs' library": (
-        re.compile(r"(ProgressDialog|TollvaneDisplay|TollvaneSelection)::.*"
-                   r"|(vtable|typeinfo|typeinfo name) for (ProgressDialog|TollvaneDisplay|TollvaneSelection)"),
-        ["ProgressDialog::tick()", "vtable for TollvaneSelection", "typeinfo for TollvaneDisplay",
-         "ProgressDialog::staticMetaObject"]),
-}
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 DIALOGS_LIBRARY = str(pathlib.Path(LIBRARY).resolve().parent / "libTollvaneWidgetsDialogs.so.1")
+BINARIES = {"the module": LIBRARY, "the dialogs' library": DIALOGS_LIBRARY}
+# The C++ interface: the installed headers (cmake/install.cmake).
+PUBLIC_HEADERS = ["progress_dialog.h", "tollvane_display.h", "tollvane_selection.h"]
 
 
-@pytest.mark.parametrize("library", EXPORTED, ids=EXPORTED.keys())
-def test_libraries_export_only_their_own_interface(library):
-    path = LIBRARY if library == "the module" else DIALOGS_LIBRARY
+def exported_classes():
+    """The classes that the dialogs' headers mark for export, each with the class it derives from."""
+    marked = re.compile(r"^class TOLLVANE_DIALOGS_EXPORT (\w+) : public (\w+)$", re.MULTILINE)
+    return dict(match for header in sorted((ROOT / "dialogs").glob("*.h"))
+                for match in marked.findall(header.read_text()))
+
+
+def public_members(header):
+    """The class of a public header and the names of the member functions it declares public."""
+    text = (ROOT / "dialogs" / header).read_text()
+    [name] = re.findall(r"^class TOLLVANE_DIALOGS_EXPORT (\w+)", text, re.MULTILINE)
+    body = text[text.index("{", text.index(f"class TOLLVANE_DIALOGS_EXPORT {name}")):]
+    members, public = set(), False
+    for line in body.splitlines():
+        access = re.match(r"^(public|protected|private)\b", line)
+        if access:
+            public = access[1] == "public"
+        elif public and not line.lstrip().startswith("//"):
+            members.update(re.findall(r"(~?\w+)\(", line))
+    return name, members
+
+
+def dynamic_symbols(path):
+    """The defined symbols of a library's dynamic symbol table (demangled), each with its kind."""
     listing = subprocess.run(["nm", "--dynamic", "--defined-only", "--demangle", path],
                              check=True, capture_output=True, text=True, timeout=60).stdout
-    symbols = [line.split(" ", 2)[2] for line in listing.splitlines()]
-    allowed, expected = EXPORTED[library]
-    assert [symbol for symbol in symbols if not allowed.fullmatch(symbol)] == []
-    for symbol in expected:
-        assert symbol in symbols
-    if library == "the module":
-        assert any("morvath::python_wrapper::returnAsStdString<" in symbol for symbol in symbols)
+    return [tuple(line.split(" ", 2)[1:]) for line in listing.splitlines()]
 
 
-def test_module_leaves_libpython_to_the_interpreter_that_loads_it():
+@pytest.mark.parametrize("binary", BINARIES, ids=BINARIES.keys())
+def test_only_our_interface_leaves_a_library_of_ours(binary):
+    # Visibility decides alone: strong symbols are those the sources mark (the dialog classes,
+    # Python's entry point and the binding layer's helpers in the module); weak and unique ones
+    # are those too (type information), or the compiler's instances of the standard library's
+    # templates and of Qt's inline members and type information.
+    classes = "|".join(exported_classes())
+    ours = re.compile(rf"(non-virtual thunk to )?({classes})::.*|(vtable|typeinfo|typeinfo name) for ({classes})"
+                      # AddressSanitizer's marker of each exported global, in a sanitizer build
+                      r"|__bss_start|_edata|_end|__odr_asan\..*" +
+                      (r"|PyInit_TollvaneWidgets|.*\bmorvath::python_wrapper::.*" if binary == "the module" else ""))
+    instances = re.compile(r".*\bstd::.*|Q\w+::.*|(vtable|typeinfo|typeinfo name) for Q\w+.*")
+    symbols = dynamic_symbols(BINARIES[binary])
+    assert [name for kind, name in symbols if kind not in "WVu" and not ours.fullmatch(name)] == []
+    assert [name for kind, name in symbols
+            if kind in "WVu" and not ours.fullmatch(name) and not instances.fullmatch(name)] == []
+
+
+@pytest.mark.parametrize("header", PUBLIC_HEADERS)
+@pytest.mark.parametrize("binary", BINARIES, ids=BINARIES.keys())
+def test_every_public_member_of_the_installed_headers_is_exported(binary, header):
+    # A class not marked for export, or a member hidden, fails here: a C++ program could not link
+    # it, and the module's dialogs would not be those of the dialogs' library loaded beside it.
+    name, members = public_members(header)
+    symbols = {symbol for _, symbol in dynamic_symbols(BINARIES[binary])}
+    needed = {f"vtable for {name}", f"typeinfo for {name}", f"{name}::staticMetaObject",
+              f"{name}::metaObject() const"} | {f"{name}::{member}" for member in members}
+    missing = sorted(symbol for symbol in needed
+                     if symbol not in symbols and not any(s.startswith(symbol + "(") for s in symbols))
+    assert missing == []
+    assert members, f"no public member found in {header}"
+
+
+def test_module_registers_every_exported_dialog_class():
+    dialogs = {name for name, base in exported_classes().items() if base == "QDialog"}
+    assert dialogs == set(CLASSES)
+
+
+def test_module_is_one_file_that_leaves_libpython_to_the_interpreter_that_loads_it():
     listing = subprocess.run(["readelf", "--dynamic", LIBRARY], check=True, capture_output=True, text=True,
                              timeout=60).stdout
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", listing)
-    assert "libTollvaneWidgetsDialogs.so.1" in needed
-    assert not [library for library in needed if library.startswith("libpython")], needed
+    assert not [library for library in needed if library.startswith(("libpython", "libTollvaneWidgets"))], needed
+    assert "libQt6Widgets.so.6" in needed

@@ -62,20 +62,19 @@ def site_packages(wheel, tmp_path_factory):
     return packages
 
 
-def test_wheel_installs_the_module_its_stub_package_and_the_dialogs_library(site_packages):
+def test_wheel_installs_the_module_and_its_stub_package(site_packages):
     installed = {str(path.relative_to(site_packages)) for path in site_packages.rglob("*")
                  if path.is_file() and not path.relative_to(site_packages).parts[0].startswith(("pip", "tollvane"))}
-    assert installed == {EXTENSION, "TollvaneWidgets-stubs/__init__.pyi", "libTollvaneWidgetsDialogs.so.1"}
+    assert installed == {EXTENSION, "TollvaneWidgets-stubs/__init__.pyi"}
     assert (site_packages / "TollvaneWidgets-stubs" / "__init__.pyi").read_text() == \
         (ROOT / "TollvaneWidgets.pyi").read_text()
 
 
-def test_installed_module_links_no_libpython_and_finds_the_dialogs_beside_itself(site_packages):
+def test_installed_module_is_one_file_that_links_no_libpython_and_no_library_of_ours(site_packages):
     listing = run(["readelf", "--dynamic", site_packages / EXTENSION], timeout=60).stdout
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", listing)
-    assert not [library for library in needed if library.startswith("libpython")], needed
-    assert "libTollvaneWidgetsDialogs.so.1" in needed
-    assert re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", listing) == ["$ORIGIN"]
+    assert not [library for library in needed if library.startswith(("libpython", "libTollvaneWidgets"))], needed
+    assert "$ORIGIN" not in listing
 
 
 def test_wheel_build_warns_of_nothing(wheel_build):
