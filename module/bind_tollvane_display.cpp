@@ -21,17 +21,16 @@ namespace py = pybind11;
 namespace {
 
 // The parts of the dialog that each member uses (docs/api.md: a part deleted from outside): the
-// list, and the details editor, which showing the dialog, selecting an assay and OK fill or read.
-// The list's source model belongs in the rows of run, setDisplayData and displayData as
-// "assayListModel" once it has that object name.
+// list and its model, and the details editor, which showing the dialog, selecting an assay and OK
+// fill or read.
 const morvath::python_wrapper::PartsTable Parts = {
     {"run",
-     {"listView", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues",
-      "rbArithmetic", "rbgeometric"}},
+     {"listView", "assayModel", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount",
+      "cbDisplayValues", "rbArithmetic", "rbgeometric"}},
     {"setDisplayData",
-     {"listView", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues",
-      "rbArithmetic", "rbgeometric"}},
-    {"displayData", {}},
+     {"listView", "assayModel", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount",
+      "cbDisplayValues", "rbArithmetic", "rbgeometric"}},
+    {"displayData", {"assayModel"}},
 };
 
 } // namespace

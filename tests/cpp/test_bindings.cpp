@@ -560,6 +560,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "dialog.run()", "run"},
         DeletedPartCase{"displayCountBoxRun", "dialog = TollvaneWidgets.TollvaneDisplay()", "cbDisplayCount",
                         "dialog.run()", "run"},
+        DeletedPartCase{"displayModelDisplayData",
+                        "dialog = TollvaneWidgets.TollvaneDisplay()\ndialog.setDisplayData('{\"IC50\": {}}')",
+                        "assayModel", "dialog.displayData()", "displayData"},
         DeletedPartCase{"displayGeometricSetDisplayData", "dialog = TollvaneWidgets.TollvaneDisplay()", "rbgeometric",
                         "dialog.setDisplayData('{}')", "setDisplayData"}),
     CaseName());
