@@ -6,18 +6,32 @@ VENV := .venv
 PYTHON := $(VENV)/bin/python
 HOST := $(BUILD)/tollvane-host
 CMAKE_FLAGS ?=
+# As many tests at once as CMAKE_BUILD_PARALLEL_LEVEL asks the build for, else one per processor.
+TEST_JOBS := $(or $(CMAKE_BUILD_PARALLEL_LEVEL),$(shell nproc))
+# The C++ sources are formatted by the clang-format that requirements.txt pins, whatever the
+# Debian release has.
+CLANG_FORMAT := $(VENV)/bin/clang-format
 
 .PHONY: all bootstrap configure build test lint format test-cpp test-python test-asan demo bench fuzz clean
-.PHONY: stubs translations screenshots test-release
+.PHONY: stubs translations screenshots test-release FORCE
+FORCE:
 
 all: build
 
 bootstrap:
 	@scripts/bootstrap.sh
 
-$(BUILD)/build.ninja: CMakeLists.txt | bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) \
-		-DTOLLVANE_WARNINGS_AS_ERRORS=ON -DTOLLVANE_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
+# The flags a build folder was configured with are kept beside it: configuring again with other
+# CMAKE_FLAGS (`make build CMAKE_FLAGS=-DTOLLVANE_SANITIZE=ON`) changes the file, which
+# reconfigures; the same flags leave the folder as it is.
+CONFIGURE_FLAGS := -G Ninja -DPython_EXECUTABLE=$(abspath $(PYTHON)) -DTOLLVANE_WARNINGS_AS_ERRORS=ON \
+	-DTOLLVANE_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
+$(BUILD)/configure-flags: FORCE
+	@mkdir -p $(BUILD)
+	@echo '$(CONFIGURE_FLAGS)' | cmp -s - $@ || echo '$(CONFIGURE_FLAGS)' > $@
+
+$(BUILD)/build.ninja: CMakeLists.txt $(BUILD)/configure-flags | bootstrap
+	cmake -S . -B $(BUILD) $(CONFIGURE_FLAGS)
 
 configure: bootstrap $(BUILD)/build.ninja
 
@@ -34,14 +48,14 @@ test: build
 # requirements.txt, settings in ruff.toml). `make format` rewrites the C++ sources.
 CXX_SOURCES = $(shell find bench dialogs fuzz host module tests -name '*.cpp' -o -name '*.h')
 lint: bootstrap
-	clang-format --dry-run --Werror $(CXX_SOURCES)
+	$(CLANG_FORMAT) --dry-run --Werror $(CXX_SOURCES)
 	$(VENV)/bin/ruff check
 
 format: bootstrap
-	clang-format -i $(CXX_SOURCES)
+	$(CLANG_FORMAT) -i $(CXX_SOURCES)
 
 test-cpp:
-	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 test-python:
 	$(HOST) -m pytest
@@ -62,7 +76,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-asan: bootstrap
 	$(MAKE) --no-print-directory build BUILD=$(ASAN_BUILD) CMAKE_FLAGS="-DTOLLVANE_SANITIZE=ON -DTOLLVANE_BUILD_BENCHMARKS=OFF"
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $$(nproc)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(TEST_JOBS)
 	$(SANITIZER_ENV) $(ASAN_BUILD)/tollvane-host -m pytest
 
 # Each libFuzzer target for FUZZ_SECONDS in FUZZ_JOBS processes, from the seeds in fuzz/seeds/
