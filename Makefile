@@ -104,7 +104,7 @@ stubs: build
 # texts by lupdate; the German texts themselves are written in translations/TollvaneWidgets_de.ts.
 # The build compiles the .qm.
 translations: configure
-	cmake --build $(BUILD) --target tollvane_update_translations
+	cmake --build $(BUILD) --target tollvane_translations_lupdate
 
 # A PNG of each dialog filled with the demo's data, rendered on a virtual X server.
 screenshots: build

@@ -17,7 +17,7 @@
 <context>
     <name>TollvaneDisplay</name>
     <message>
-        <location filename="../dialogs/tollvane_display_ui.h" line="+169"/>
+        <location filename="../dialogs/tollvane_display_ui.h" line="+183"/>
         <source>Tollvane Data</source>
         <translation type="unfinished"></translation>
     </message>
@@ -156,7 +156,7 @@
 <context>
     <name>TollvaneSelection</name>
     <message>
-        <location filename="../dialogs/tollvane_selection_ui.h" line="+86"/>
+        <location filename="../dialogs/tollvane_selection_ui.h" line="+92"/>
         <source>Select Tollvane Libraries</source>
         <translation type="unfinished"></translation>
     </message>
