@@ -276,8 +276,8 @@ void SelectionClickLibraryAfterJump_Floor(benchmark::State &state)
 BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionFill_Bare)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionFill_Floor)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectionCheckGroup)
     ->Args({2000, 1})
     ->Args({100000, 1})

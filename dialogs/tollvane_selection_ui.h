@@ -42,7 +42,7 @@ public:
         label->setObjectName(QStringLiteral("label"));
         verticalLayout->addWidget(label);
 
-        // A QTreeWidget whose view can leave a group's checks to one repaint of the tree.
+        // A QTreeWidget whose view can take a group's checks as one repaint.
         treeWidget = new SelectionTree(dialog);
         // The header item fixes the column count at one; its text is never shown.
         QTreeWidgetItem *headerItem = new QTreeWidgetItem();

@@ -1,0 +1,61 @@
+#include "dialogs/selection_item.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+int notifications = 0;
+std::vector<void *> heldMemory;
+bool releasePosted = false;
+
+void releaseHeldMemory()
+{
+    releasePosted = false;
+    // A modal loop run from inside a notification (a slot's run()) reaches here too early.
+    if (notifications > 0)
+        return;
+    for (void *memory : std::exchange(heldMemory, {}))
+        ::operator delete(memory);
+}
+
+} // namespace
+
+void SelectionItem::setData(int column, int role, const QVariant &value)
+{
+    const Notification notification;
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+void *SelectionItem::operator new(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void SelectionItem::operator delete(void *memory)
+{
+    if (notifications > 0)
+        heldMemory.push_back(memory);
+    else
+        ::operator delete(memory);
+}
+
+SelectionItem::Notification::Notification()
+{
+    ++notifications;
+}
+
+SelectionItem::Notification::~Notification()
+{
+    // The call that notified (Qt's insertChild, setData) may still read what a slot deleted after
+    // this returns, so the memory goes back from the event loop.
+    if (--notifications > 0 || heldMemory.empty() || releasePosted)
+        return;
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        releasePosted = true;
+        QMetaObject::invokeMethod(application, releaseHeldMemory, Qt::QueuedConnection);
+    }
+}
