@@ -263,7 +263,7 @@ bool TollvaneSelectionPrivate::checkChildrenOf(QTreeWidgetItem *group)
         return true;
     const TreeWatch watch(q, this);
     const SelectionTree::CheckBatch batch(tree);
-    for (int i = 0; i < group->childCount() && !watch.interrupted(); ++i)
+    for (int i = 0; !watch.interrupted() && i < group->childCount(); ++i)
         setOwnCheckState(group->child(i), state);
     return !watch.dialogDeleted();
 }
@@ -285,7 +285,7 @@ bool TollvaneSelectionPrivate::settle()
             if (group.isValid() && !checkChildrenOf(tree->itemFromIndex(group)))
                 return false;
         }
-        for (int i = 0; tree && i < tree->topLevelItemCount() && !watch.interrupted(); ++i) {
+        for (int i = 0; !watch.interrupted() && i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *group = tree->topLevelItem(i);
             if (group->childCount() > 0)
                 setOwnCheckState(group, stateOfChildren(group));

@@ -624,9 +624,9 @@ private:
             return;
         }
         // A slot armed on itemChanged that removes rows would run inside Qt's insertion of the
-        // item (the dialog shows the group's new state from the tree's rowsInserted), which
-        // then goes on with the deleted group: a fault of the dialog's, left out here until the
-        // dialog no longer notifies from inside a script's change of the rows.
+        // item (the dialog shows the group's new state from the tree's rowsInserted), and
+        // addChild writes to the item after the insertion: a fault of the dialog's, left out
+        // here until the dialog no longer notifies from inside a script's change of the rows.
         if (m_script) {
             note(QStringLiteral("add the script's library %1 (left out: a slot is armed)").arg(quoted(name)));
             return;
