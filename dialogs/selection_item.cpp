@@ -9,8 +9,10 @@
 namespace {
 
 int notifications = 0;
-std::vector<void *> heldMemory;
+// Never destroyed: memory still held at exit stays reachable.
+std::vector<void *> &heldMemory = *new std::vector<void *>;
 bool releasePosted = false;
+bool releasedAtExit = false;
 
 void releaseHeldMemory()
 {
@@ -57,5 +59,8 @@ SelectionItem::Notification::~Notification()
     if (QCoreApplication *application = QCoreApplication::instance()) {
         releasePosted = true;
         QMetaObject::invokeMethod(application, releaseHeldMemory, Qt::QueuedConnection);
+        // An application that ends before its loop runs again returns it as it goes.
+        if (!std::exchange(releasedAtExit, true))
+            qAddPostRoutine(releaseHeldMemory);
     }
 }
