@@ -52,6 +52,8 @@ public:
     QList<QPersistentModelIndex> m_slotsGroupChecks;
     // The group setAvailableItems enters (unchecked, and so counted already), until it is in.
     const QTreeWidgetItem *m_enteringGroup;
+    // The groups follow a script's inserted rows once the event loop runs.
+    bool m_settleQueued;
     CheckCounts counts;
     // The parts the dialog uses, held so that one deleted from outside is seen as gone.
     QPointer<SelectionTree> tree;
@@ -94,6 +96,7 @@ TollvaneSelectionPrivate::TollvaneSelectionPrivate(TollvaneSelection *dialog)
     , m_removals(0)
     , m_ownChange(nullptr)
     , m_enteringGroup(nullptr)
+    , m_settleQueued(false)
 {
 }
 
@@ -346,5 +349,16 @@ void TollvaneSelectionPrivate::rowsInserted(const QModelIndex &parent, int first
         if (item && item != std::exchange(m_enteringGroup, nullptr))
             counts.entered(item);
     }
-    rowsChanged();
+    m_settlePending = true;
+    if (m_updating || m_filling || std::exchange(m_settleQueued, true))
+        return;
+    // Qt's insertion still reads and writes the rows after notifying: a slot that the groups'
+    // changes run must not delete them under it, so the groups follow from the event loop.
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            m_settleQueued = false;
+            rowsChanged();
+        },
+        Qt::QueuedConnection);
 }

@@ -150,6 +150,23 @@ void addAndCheckAScriptsLibrary(TollvaneSelection &, QTreeWidget *tree)
     toggle(itemAt(tree, "alpha"));
 }
 
+// The group's change that the checked library brings runs the slot: Qt's addChild writes to the
+// library after the insertion, so the slot must not run before addChild has returned.
+void addACheckedLibraryWhileASlotClearsTheTree(TollvaneSelection &, QTreeWidget *tree)
+{
+    once(tree, &QTreeWidget::itemChanged, [tree] { tree->clear(); });
+    itemAt(tree, "Zeta")->addChild(scriptLibrary("p", Qt::Checked));
+}
+
+void addACheckedLibraryWhileASlotRefillsTheTree(TollvaneSelection &dialog, QTreeWidget *tree)
+{
+    once(tree, &QTreeWidget::itemChanged, [&dialog, tree] {
+        tree->clear();
+        dialog.setAvailableItems(offer({{"New", {"n", "m"}}}));
+    });
+    itemAt(tree, "alpha")->addChild(scriptLibrary("p", Qt::Checked));
+}
+
 void addAScriptsGroupWithACheckedLibrary(TollvaneSelection &, QTreeWidget *tree)
 {
     auto *group = new QTreeWidgetItem(QStringList(QStringLiteral("Own")));
@@ -214,6 +231,8 @@ TEST_P(TollvaneSelectionScript, dialogStaysConsistentWithWhatTheScriptDidLast)
     for (const char *click : c.before)
         toggle(itemAt(tree, click));
     c.act(dialog, tree);
+    // The groups follow rows a script inserts once the event loop runs.
+    QCoreApplication::processEvents();
     EXPECT_EQ(describe(tree), text(c.tree));
     EXPECT_EQ(dialog.selectedItems(), strings(c.selected));
     expectConsistent(dialog, "after the script");
@@ -312,6 +331,16 @@ INSTANTIATE_TEST_SUITE_P(
                    addAndCheckAScriptsLibrary,
                    "Zeta:P(b:U a:U p:C) alpha:C(c:C d:C)",
                    {"p", "c", "d"}},
+        ScriptCase{"scriptsCheckedLibraryAddedWhileASlotClearsTheTree",
+                   {"alpha/c"},
+                   addACheckedLibraryWhileASlotClearsTheTree,
+                   "",
+                   {}},
+        ScriptCase{"scriptsCheckedLibraryAddedWhileASlotRefillsTheTree",
+                   {},
+                   addACheckedLibraryWhileASlotRefillsTheTree,
+                   "New:U(n:U m:U)",
+                   {}},
         ScriptCase{"scriptsOwnGroupEnteredWithACheckedLibraryShowsItsState",
                    {},
                    addAScriptsGroupWithACheckedLibrary,
