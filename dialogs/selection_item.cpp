@@ -50,6 +50,11 @@ SelectionItem::Notification::Notification()
     ++notifications;
 }
 
+bool SelectionItem::Notification::running()
+{
+    return notifications > 0;
+}
+
 SelectionItem::Notification::~Notification()
 {
     // The call that notified (Qt's insertChild, setData) may still read what a slot deleted after

@@ -28,5 +28,8 @@ public:
         ~Notification();
         Notification(const Notification &) = delete;
         Notification &operator=(const Notification &) = delete;
+
+        // Whether one lives: a call of Qt's below it may still use the tree.
+        static bool running();
     };
 };

@@ -142,6 +142,13 @@ TollvaneSelection::~TollvaneSelection()
     if (d->tree) {
         disconnect(d->tree->model(), nullptr, this, nullptr);
         disconnect(d->tree, nullptr, this, nullptr);
+        // Deleted from a slot while the tree notifies: the call of Qt's that notified goes on
+        // with the tree and its model once the slot returns, so they go from the event loop.
+        if (d->m_updating || d->m_filling || SelectionItem::Notification::running()) {
+            d->tree->hide();
+            d->tree->setParent(nullptr);
+            d->tree->deleteLater();
+        }
     }
 }
 

@@ -110,6 +110,8 @@ TEST_P(TollvaneSelectionDeletedWhileRunning, runEndsReturningFalseWithoutTouchin
     });
     EXPECT_FALSE(dialog->run());
     EXPECT_TRUE(alive.isNull());
+    // A dialog deleted inside the tree's notification leaves the tree to the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionDeletedWhileRunning,
@@ -139,7 +141,8 @@ TEST_P(TollvaneSelectionDeletedDuringACall, callStopsAtTheDeletionAndReturns)
     dialog->setAvailableItems(offer({{"Zeta", {"b", "a"}}, {"alpha", {"c"}}}));
     GetParam().call(dialog, treeOf(*dialog), [dialog] { delete dialog; });
     EXPECT_TRUE(alive.isNull());
-    // The items the dialog made keep their memory until the event loop runs.
+    // The tree, which Qt's call still used, and the items' memory go from the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
@@ -243,15 +246,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DeletedPartCase{"labelDeleted", "label", false, "compound"}),
     CaseName());
 
-TEST_F(TollvaneSelectionTest, treeDeletedFromASlotWhileAGroupIsCheckedEndsTheCheck)
+// A slot may not delete the tree at once inside its own notification (Qt's setData goes on with
+// the tree's model), but it may ask for it.
+TEST_F(TollvaneSelectionTest, treeDeletedLaterFromASlotWhileAGroupIsCheckedLeavesCallsSafe)
 {
     TollvaneSelection dialog;
     dialog.setAvailableItems(offer({{"G", {"x", "y", "z"}}}));
     QTreeWidget *tree = treeOf(dialog);
-    QObject::connect(
-        tree, &QTreeWidget::itemChanged, tree, [tree] { delete tree; }, Qt::SingleShotConnection);
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, &QObject::deleteLater, Qt::SingleShotConnection);
     toggle(tree->topLevelItem(0));
+    EXPECT_EQ(dialog.selectedItems(), (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(treeOf(dialog), nullptr);
     EXPECT_EQ(dialog.selectedItems(), QStringList());
-    QCoreApplication::processEvents();
+    dialog.setAvailableItems(offer({{"H", {"w"}}}));
+    EXPECT_EQ(dialog.aggregationMode(), QStringLiteral("compound"));
 }
