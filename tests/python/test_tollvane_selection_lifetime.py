@@ -42,6 +42,7 @@ report(selection.run(), outcome(selection.selectedItems))
 """, [[False, ["RuntimeError", DELETED]]]),
     "the dialog deleted from a slot on itemChanged while run() waits": ("""
 def delete(item, column):
+    tree.itemChanged.disconnect(delete)
     sip.delete(widget)
 tree.itemChanged.connect(delete)
 QTimer.singleShot(100, lambda: tree.topLevelItem(0).setCheckState(0, Qt.CheckState.Checked))
@@ -49,6 +50,7 @@ report(selection.run(), outcome(selection.selectedItems))
 """, [[False, ["RuntimeError", DELETED]]]),
     "the dialog deleted from rowsInserted during setAvailableItems": ("""
 def delete(parent, first, last):
+    tree.model().rowsInserted.disconnect(delete)
     sip.delete(widget)
 tree.model().rowsInserted.connect(delete)
 selection.setAvailableItems({"A": ["a"], "B": ["b"], "C": ["c"]})
@@ -57,6 +59,7 @@ report(outcome(selection.selectedItems))
     "the dialog deleted from itemChanged while a group is checked": ("""
 def delete(item, column):
     if item.parent() is not None:
+        tree.itemChanged.disconnect(delete)
         sip.delete(widget)
 tree.itemChanged.connect(delete)
 tree.topLevelItem(1).setCheckState(0, Qt.CheckState.Checked)
