@@ -222,7 +222,7 @@ void SelectionClickLibraryAfterJump(benchmark::State &state)
 
 // A tree whose group follows its libraries: each library's change sets the group checked, partly
 // checked or unchecked, counting the checked libraries as they change. `silent` keeps the tree's
-// model quiet while the group changes and repaints the view once instead.
+// model quiet while the group changes, whose row the view then neither locates nor repaints.
 struct FollowingTree : BareTree
 {
     int checked = 0;
@@ -242,7 +242,6 @@ struct FollowingTree : BareTree
             if (silent) {
                 const QSignalBlocker quiet(tree->model());
                 group->setCheckState(0, groupState);
-                tree->viewport()->update();
             } else {
                 group->setCheckState(0, groupState);
             }
@@ -264,8 +263,8 @@ void SelectionClickLibraryAfterJump_Bare(benchmark::State &state)
     clickAfterJump(state, followingTree<false>);
 }
 
-// The floor: the library flips (its row in view repaints), the group's state is set with the model
-// silent (its row is far out of view), and the view repaints once.
+// The floor: the library flips (its row in view repaints) and the group's state is set with the
+// model silent: its row is far above the view, so nothing of it is painted.
 void SelectionClickLibraryAfterJump_Floor(benchmark::State &state)
 {
     clickAfterJump(state, followingTree<true>);
@@ -276,8 +275,8 @@ void SelectionClickLibraryAfterJump_Floor(benchmark::State &state)
 BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionFill_Bare)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionFill_Floor)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionClickLibrary)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionClickLibrary_Bare)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectionCheckGroup)
     ->Args({2000, 1})
     ->Args({100000, 1})

@@ -43,7 +43,7 @@ public:
         label->setObjectName(QStringLiteral("label"));
         verticalLayout->addWidget(label);
 
-        // A QTreeWidget whose view can leave a group's checks to one repaint of the tree.
+        // A QTreeWidget whose view can take a group's checks as one repaint.
         treeWidget = new SelectionTree(dialog);
         // A screen reader hears each row's check box as the row shows it, partly checked too.
         SelectionTreeAccessible::install(treeWidget);

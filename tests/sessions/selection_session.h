@@ -22,7 +22,8 @@
 //   t  a change of an item's looks (a byte picks it, a byte the change: a tooltip, a colour, a
 //      font or a new name)
 //   p  a library of the script's own (a plain item with the marker, checked or not) added to a
-//      group (bytes: group, name, state)   r  an item deleted (a byte picks it)
+//      group, and the event loop run (bytes: group, name, state)   r  an item deleted (a byte
+//      picks it)
 // User actions on a hidden dialog do nothing; a click that cannot land on its row does nothing.
 
 #include "dialogs/tollvane_selection.h"
@@ -623,14 +624,6 @@ private:
             note(QStringLiteral("add the script's library %1 to no group").arg(quoted(name)));
             return;
         }
-        // A slot armed on itemChanged that removes rows would run inside Qt's insertion of the
-        // item (the dialog shows the group's new state from the tree's rowsInserted), which
-        // then goes on with the deleted group: a fault of the dialog's, left out here until the
-        // dialog no longer notifies from inside a script's change of the rows.
-        if (m_script) {
-            note(QStringLiteral("add the script's library %1 (left out: a slot is armed)").arg(quoted(name)));
-            return;
-        }
         const int group = groupByte % tree->topLevelItemCount();
         note(QStringLiteral("add the script's %1 library %2 to %3")
                  .arg(state == Qt::Checked ? QStringLiteral("checked") : QStringLiteral("unchecked"), quoted(name),
@@ -647,6 +640,9 @@ private:
         library->setCheckState(0, state);
         library->setData(0, Qt::UserRole, plain_selection::LibraryMarker);
         tree->topLevelItem(group)->addChild(library);
+        // The script returns to the event loop, from which the groups follow an insertion (a
+        // slot their changes run must not delete what Qt's insertion still writes to).
+        QCoreApplication::processEvents();
         plain.addLibrary(group, name, state);
     }
 };

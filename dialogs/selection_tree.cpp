@@ -1,0 +1,50 @@
+#include "dialogs/selection_tree.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The rows from the root down to `index`.
+std::vector<int> pathOf(QModelIndex index)
+{
+    std::vector<int> path;
+    for (; index.isValid(); index = index.parent())
+        path.insert(path.begin(), index.row());
+    return path;
+}
+
+// Whether `a` comes before `b` in the tree's order (a parent before its children).
+bool comesBefore(const QModelIndex &a, const QModelIndex &b)
+{
+    return pathOf(a) < pathOf(b);
+}
+
+} // namespace
+
+void SelectionTree::repaintHeldBack()
+{
+    const int heldBack = std::exchange(m_heldBack, 0);
+    const QPersistentModelIndex first = std::exchange(m_firstHeldBack, QPersistentModelIndex());
+    if (heldBack == 1 && first.isValid()) {
+        if (rowShows(first))
+            viewport()->update(visualRect(first));
+    } else if (heldBack > 0) {
+        viewport()->update();
+    }
+}
+
+bool SelectionTree::rowShows(const QModelIndex &index) const
+{
+    if (!isVisible())
+        return false;
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    if (!top.isValid() || comesBefore(index, top) || (bottom.isValid() && comesBefore(bottom, index)))
+        return false;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        if (!isExpanded(parent))
+            return false;
+    }
+    return true;
+}
