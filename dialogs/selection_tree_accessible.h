@@ -4,10 +4,12 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QList>
-#include <QMetaObject>
 #include <QPersistentModelIndex>
 
+#include <memory>
+
 class QTreeView;
+class ShownRows;
 
 // What a screen reader reads of the selection dialog's tree: Qt's accessible tree, with each row's
 // check box as the row shows it (checkable, checked, or partly checked for a group some of whose
@@ -55,7 +57,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
     QTreeView *tree() const;
-    // The shown row of `index` (-1 for none), and the index of the shown row `row`.
+    // The shown row of `index` (-1 for none), and the index of the shown row `row`: both O(1) once
+    // the rows the tree shows are known, which takes one walk of them after a change of which show.
     int rowOf(const QModelIndex &index) const;
     QModelIndex indexAt(int row, int column) const;
     // The interface of the cell at `index`, made once and kept while the index lives.
@@ -63,12 +66,14 @@ public:
     QAccessibleInterface *headerCell(int column) const;
 
 private:
-    // Tells a screen reader of every check box that changed in the model.
+    friend class ShownRows;
+    // Tells a screen reader of every check box that changed in the model, in a row that it has
+    // asked for or that shows on screen.
     void checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     // Forgets the cells whose rows are gone.
     void dropStaleCells() const;
 
     mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
     mutable QHash<int, QAccessible::Id> m_headerCells;
-    QMetaObject::Connection m_dataChanged;
+    const std::unique_ptr<ShownRows> m_shownRows;
 };
