@@ -303,10 +303,9 @@ private:
         if (model == m_model)
             return;
         drop();
-        for (const QMetaObject::Connection &connection : m_connections)
-            QObject::disconnect(connection);
+        if (m_model)
+            QObject::disconnect(m_model, nullptr, this, nullptr);
         m_model = model;
-        m_connections.clear();
         if (!model)
             return;
         const auto dropAll = [this] {
@@ -314,30 +313,25 @@ private:
             m_accessible->dropStaleCells();
         };
         using Model = QAbstractItemModel;
-        m_connections = {
-            QObject::connect(
-                model, &Model::dataChanged, this,
-                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                    m_accessible->checkStatesChanged(topLeft, bottomRight, roles);
-                }),
-            QObject::connect(model, &Model::rowsInserted, this, &ShownRows::drop),
-            QObject::connect(model, &Model::rowsAboutToBeRemoved, this, &ShownRows::drop),
-            QObject::connect(model, &Model::rowsRemoved, this, dropAll),
-            QObject::connect(model, &Model::rowsAboutToBeMoved, this, &ShownRows::drop),
-            QObject::connect(model, &Model::rowsMoved, this, &ShownRows::drop),
-            QObject::connect(model, &Model::columnsAboutToBeRemoved, this, &ShownRows::drop),
-            QObject::connect(model, &Model::columnsRemoved, this, dropAll),
-            QObject::connect(model, &Model::modelAboutToBeReset, this, &ShownRows::drop),
-            QObject::connect(model, &Model::modelReset, this, dropAll),
-            QObject::connect(model, &Model::layoutAboutToBeChanged, this, &ShownRows::drop),
-            QObject::connect(model, &Model::layoutChanged, this, dropAll),
-        };
+        QObject::connect(model, &Model::dataChanged, this,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                             m_accessible->checkStatesChanged(topLeft, bottomRight, roles);
+                         });
+        for (const auto signal : {&Model::rowsInserted, &Model::rowsAboutToBeRemoved, &Model::columnsAboutToBeRemoved})
+            QObject::connect(model, signal, this, &ShownRows::drop);
+        for (const auto signal : {&Model::rowsRemoved, &Model::columnsRemoved})
+            QObject::connect(model, signal, this, dropAll);
+        for (const auto signal : {&Model::rowsAboutToBeMoved, &Model::rowsMoved})
+            QObject::connect(model, signal, this, &ShownRows::drop);
+        QObject::connect(model, &Model::modelAboutToBeReset, this, &ShownRows::drop);
+        QObject::connect(model, &Model::modelReset, this, dropAll);
+        QObject::connect(model, &Model::layoutAboutToBeChanged, this, &ShownRows::drop);
+        QObject::connect(model, &Model::layoutChanged, this, dropAll);
     }
 
     SelectionTreeAccessible *const m_accessible;
     QTreeView *const m_tree;
     QPointer<QAbstractItemModel> m_model;
-    std::vector<QMetaObject::Connection> m_connections;
     bool m_built = false;
     QModelIndex m_root;
     std::vector<QModelIndex> m_rows;
@@ -494,16 +488,6 @@ QAccessibleInterface *SelectionTreeAccessible::focusChild() const
     return current ? current : QAccessibleWidget::focusChild();
 }
 
-QAccessibleInterface *SelectionTreeAccessible::caption() const
-{
-    return nullptr;
-}
-
-QAccessibleInterface *SelectionTreeAccessible::summary() const
-{
-    return nullptr;
-}
-
 QAccessibleInterface *SelectionTreeAccessible::cellAt(int row, int column) const
 {
     return cell(indexAt(row, column));
@@ -513,26 +497,6 @@ QString SelectionTreeAccessible::columnDescription(int column) const
 {
     const QTreeView *view = tree();
     return view && view->model() ? view->model()->headerData(column, Qt::Horizontal).toString() : QString();
-}
-
-QString SelectionTreeAccessible::rowDescription(int) const
-{
-    return QString();
-}
-
-int SelectionTreeAccessible::selectedCellCount() const
-{
-    return int(selectedCells().size());
-}
-
-int SelectionTreeAccessible::selectedColumnCount() const
-{
-    return 0;
-}
-
-int SelectionTreeAccessible::selectedRowCount() const
-{
-    return int(selectedRows().size());
 }
 
 QList<QAccessibleInterface *> SelectionTreeAccessible::selectedCells() const
@@ -545,11 +509,6 @@ QList<QAccessibleInterface *> SelectionTreeAccessible::selectedCells() const
     for (const QModelIndex &index : selected)
         cells.append(cell(index));
     return cells;
-}
-
-QList<int> SelectionTreeAccessible::selectedColumns() const
-{
-    return {};
 }
 
 QList<int> SelectionTreeAccessible::selectedRows() const
@@ -566,38 +525,12 @@ QList<int> SelectionTreeAccessible::selectedRows() const
     return rows;
 }
 
-bool SelectionTreeAccessible::isColumnSelected(int) const
-{
-    return false;
-}
-
 bool SelectionTreeAccessible::isRowSelected(int row) const
 {
     const QTreeView *view = tree();
     const QModelIndex index = indexAt(row, 0);
     return index.isValid() && view->selectionModel() &&
            view->selectionModel()->isRowSelected(index.row(), index.parent());
-}
-
-// The rows are chosen by their check boxes: a screen reader selects none, as a person cannot.
-bool SelectionTreeAccessible::selectRow(int)
-{
-    return false;
-}
-
-bool SelectionTreeAccessible::selectColumn(int)
-{
-    return false;
-}
-
-bool SelectionTreeAccessible::unselectRow(int)
-{
-    return false;
-}
-
-bool SelectionTreeAccessible::unselectColumn(int)
-{
-    return false;
 }
 
 void SelectionTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *event)

@@ -35,25 +35,26 @@ public:
     QAccessibleInterface *focusChild() const override;
 
     // QAccessibleTableInterface: rows are the rows the tree shows, in order.
-    QAccessibleInterface *caption() const override;
-    QAccessibleInterface *summary() const override;
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override;
     int rowCount() const override;
     int columnCount() const override;
     QString columnDescription(int column) const override;
-    QString rowDescription(int row) const override;
-    int selectedCellCount() const override;
-    int selectedColumnCount() const override;
-    int selectedRowCount() const override;
+    QString rowDescription(int) const override { return QString(); }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
     QList<QAccessibleInterface *> selectedCells() const override;
-    QList<int> selectedColumns() const override;
+    QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override;
-    bool isColumnSelected(int column) const override;
+    bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override;
-    bool selectRow(int row) override;
-    bool selectColumn(int column) override;
-    bool unselectRow(int row) override;
-    bool unselectColumn(int column) override;
+    // The rows are chosen by their check boxes: a screen reader selects none, as a person cannot.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
     QTreeView *tree() const;
