@@ -239,8 +239,8 @@ public:
     {
         QObject::connect(tree, &QTreeView::expanded, this, &ShownRows::drop);
         QObject::connect(tree, &QTreeView::collapsed, this, &ShownRows::drop);
-        // Hiding a row or setting a root lays the view out from a timer; expandAll, collapseAll and
-        // expandToDepth send no signal and end by starting one (the view's fetch of more rows).
+        // Hiding a row sends no signal: the view lays the rows out again from a timer, which this
+        // drops them before. (A new root is seen at the next question; expandAll signals each row.)
         tree->installEventFilter(this);
         follow();
     }
