@@ -3,7 +3,11 @@
 // is active only where a screen reader could listen: run the benchmarks on an X server inside a
 // D-Bus session whose AT-SPI bus has started, with QT_QPA_PLATFORM=xcb and
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (elsewhere they are skipped). The events go to a handler that
-// counts them, as Qt's own accessibility autotests do, not to the bridge.
+// counts them, as Qt's own accessibility autotests do, not to the bridge. From the build folder, as one line:
+//   env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$(mktemp -d) QT_QPA_PLATFORM=xcb
+//     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 xvfb-run -a dbus-run-session -- sh -c 'dbus-send --session
+//     --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress && exec bench/tollvane-bench
+//     --benchmark_filter=Accessible --alternate_out=bench/accessibility.json'
 
 #include "bench_fixtures.h"
 #include "dialogs/tollvane_selection.h"
