@@ -1,8 +1,10 @@
 #include "dialogs/selection_tree_accessible.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTreeView>
 
 #include <vector>
@@ -20,29 +22,21 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     return new SelectionTreeAccessible(tree);
 }
 
-// Calls visit(index) for the column-0 index of each row the tree shows, in order, until visit
-// returns false: a row shows when it is not hidden and every row above it is expanded.
-template <typename Visit> void forEachShownRow(const QTreeView &tree, Visit visit)
+// Whether the tree shows the row of `index`: neither it nor a row above it is hidden, and every row
+// above it is expanded. Costs the depth of the row, where its place among the shown rows costs all.
+bool isShown(const QTreeView &tree, const QModelIndex &index)
 {
-    const QAbstractItemModel *model = tree.model();
-    if (!model)
-        return;
-    std::vector<QModelIndex> pending;
-    const auto pushChildren = [&](const QModelIndex &parent) {
-        for (int row = model->rowCount(parent) - 1; row >= 0; --row) {
-            if (!tree.isRowHidden(row, parent))
-                pending.push_back(model->index(row, 0, parent));
-        }
-    };
-    pushChildren(tree.rootIndex());
-    while (!pending.empty()) {
-        const QModelIndex index = pending.back();
-        pending.pop_back();
-        if (!visit(index))
-            return;
-        if (tree.isExpanded(index))
-            pushChildren(index);
+    const QModelIndex root = tree.rootIndex();
+    for (QModelIndex at = index.sibling(index.row(), 0); at.isValid(); at = at.parent()) {
+        const QModelIndex parent = at.parent();
+        if (tree.isRowHidden(at.row(), parent))
+            return false;
+        if (parent == root)
+            return true;
+        if (!tree.isExpanded(parent))
+            return false;
     }
+    return false;
 }
 
 // One row's cell: Qt's tree item, with the row's check box as it shows it.
@@ -232,6 +226,118 @@ private:
 
 } // namespace
 
+// The rows the tree shows, known from the first question after a change of which rows show until
+// the next: each signal of such a change (the model's structure, an expand or a collapse, the view's
+// layout passes, a new root or model) drops them. Qt's own tree reads its view's private list.
+// Invariant: while built, m_rows holds each shown row's column-0 index in view order, m_rowOf its place.
+class ShownRows : public QObject
+{
+public:
+    ShownRows(SelectionTreeAccessible *accessible, QTreeView *tree)
+        : m_accessible(accessible)
+        , m_tree(tree)
+    {
+        QObject::connect(tree, &QTreeView::expanded, this, &ShownRows::drop);
+        QObject::connect(tree, &QTreeView::collapsed, this, &ShownRows::drop);
+        // Hiding a row sends no signal: the view lays the rows out again from a timer, which this
+        // drops them before. (A new root is seen at the next question; expandAll signals each row.)
+        tree->installEventFilter(this);
+        follow();
+    }
+
+    const std::vector<QModelIndex> &rows()
+    {
+        follow();
+        if (m_built && m_root == m_tree->rootIndex())
+            return m_rows;
+        drop();
+        m_root = m_tree->rootIndex();
+        const QAbstractItemModel *model = m_tree->model();
+        std::vector<QModelIndex> pending;
+        const auto pushChildren = [&](const QModelIndex &parent) {
+            for (int row = model ? model->rowCount(parent) - 1 : -1; row >= 0; --row) {
+                if (!m_tree->isRowHidden(row, parent))
+                    pending.push_back(model->index(row, 0, parent));
+            }
+        };
+        pushChildren(m_root);
+        while (!pending.empty()) {
+            m_rows.push_back(pending.back());
+            pending.pop_back();
+            if (m_tree->isExpanded(m_rows.back()))
+                pushChildren(m_rows.back());
+        }
+        m_rowOf.reserve(qsizetype(m_rows.size()));
+        for (std::size_t row = 0; row < m_rows.size(); ++row)
+            m_rowOf.insert(m_rows[row], int(row));
+        m_built = true;
+        return m_rows;
+    }
+
+    int rowOf(const QModelIndex &first)
+    {
+        rows();
+        return m_rowOf.value(first, -1);
+    }
+
+    void drop()
+    {
+        m_built = false;
+        m_rows.clear();
+        m_rowOf.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            drop();
+        return false;
+    }
+
+private:
+    // Listens to the tree's model, a new one too.
+    void follow()
+    {
+        QAbstractItemModel *model = m_tree->model();
+        if (model == m_model)
+            return;
+        drop();
+        if (m_model)
+            QObject::disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (!model)
+            return;
+        const auto dropAll = [this] {
+            drop();
+            m_accessible->dropStaleCells();
+        };
+        using Model = QAbstractItemModel;
+        QObject::connect(model, &Model::dataChanged, this,
+                         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                             m_accessible->checkStatesChanged(topLeft, bottomRight, roles);
+                         });
+        for (const auto signal : {&Model::rowsInserted, &Model::rowsAboutToBeRemoved, &Model::columnsAboutToBeRemoved})
+            QObject::connect(model, signal, this, &ShownRows::drop);
+        for (const auto signal : {&Model::rowsRemoved, &Model::columnsRemoved})
+            QObject::connect(model, signal, this, dropAll);
+        for (const auto signal : {&Model::rowsAboutToBeMoved, &Model::rowsMoved})
+            QObject::connect(model, signal, this, &ShownRows::drop);
+        QObject::connect(model, &Model::modelAboutToBeReset, this, &ShownRows::drop);
+        QObject::connect(model, &Model::modelReset, this, dropAll);
+        QObject::connect(model, &Model::layoutAboutToBeChanged, this, &ShownRows::drop);
+        QObject::connect(model, &Model::layoutChanged, this, dropAll);
+    }
+
+    SelectionTreeAccessible *const m_accessible;
+    QTreeView *const m_tree;
+    QPointer<QAbstractItemModel> m_model;
+    bool m_built = false;
+    QModelIndex m_root;
+    std::vector<QModelIndex> m_rows;
+    QHash<QModelIndex, int> m_rowOf;
+};
+
 void SelectionTreeAccessible::install(QTreeView *tree)
 {
     static bool factoryInstalled = false;
@@ -251,17 +357,12 @@ void SelectionTreeAccessible::install(QTreeView *tree)
 
 SelectionTreeAccessible::SelectionTreeAccessible(QTreeView *tree)
     : QAccessibleWidget(tree, QAccessible::Tree)
+    , m_shownRows(std::make_unique<ShownRows>(this, tree))
 {
-    if (QAbstractItemModel *model = tree->model())
-        m_dataChanged =
-            QObject::connect(model, &QAbstractItemModel::dataChanged, tree,
-                             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                                    const QList<int> &roles) { checkStatesChanged(topLeft, bottomRight, roles); });
 }
 
 SelectionTreeAccessible::~SelectionTreeAccessible()
 {
-    QObject::disconnect(m_dataChanged);
     for (const QAccessible::Id id : std::as_const(m_cells))
         QAccessible::deleteAccessibleInterface(id);
     for (const QAccessible::Id id : std::as_const(m_headerCells))
@@ -288,42 +389,20 @@ int SelectionTreeAccessible::columnCount() const
 
 int SelectionTreeAccessible::rowCount() const
 {
-    int rows = 0;
-    if (const QTreeView *view = tree())
-        forEachShownRow(*view, [&rows](const QModelIndex &) { return ++rows, true; });
-    return rows;
+    return int(m_shownRows->rows().size());
 }
 
 int SelectionTreeAccessible::rowOf(const QModelIndex &index) const
 {
-    int row = -1;
-    int at = 0;
-    const QModelIndex first = index.sibling(index.row(), 0);
-    if (const QTreeView *view = tree()) {
-        forEachShownRow(*view, [&](const QModelIndex &shown) {
-            if (shown == first) {
-                row = at;
-                return false;
-            }
-            return ++at, true;
-        });
-    }
-    return row;
+    return m_shownRows->rowOf(index.sibling(index.row(), 0));
 }
 
 QModelIndex SelectionTreeAccessible::indexAt(int row, int column) const
 {
-    QModelIndex found;
-    int at = 0;
-    if (const QTreeView *view = tree()) {
-        forEachShownRow(*view, [&](const QModelIndex &shown) {
-            if (at++ < row)
-                return true;
-            found = shown.sibling(shown.row(), column);
-            return false;
-        });
-    }
-    return found;
+    const std::vector<QModelIndex> &rows = m_shownRows->rows();
+    if (row < 0 || std::size_t(row) >= rows.size())
+        return QModelIndex();
+    return rows[std::size_t(row)].sibling(rows[std::size_t(row)].row(), column);
 }
 
 QAccessibleInterface *SelectionTreeAccessible::cell(const QModelIndex &index) const
@@ -333,7 +412,6 @@ QAccessibleInterface *SelectionTreeAccessible::cell(const QModelIndex &index) co
     const auto known = m_cells.constFind(QPersistentModelIndex(index));
     if (known != m_cells.constEnd())
         return QAccessible::accessibleInterface(*known);
-    dropStaleCells();
     auto *made = new RowCell(const_cast<SelectionTreeAccessible *>(this), index);
     m_cells.insert(made->index(), QAccessible::registerAccessibleInterface(made));
     return made;
@@ -410,16 +488,6 @@ QAccessibleInterface *SelectionTreeAccessible::focusChild() const
     return current ? current : QAccessibleWidget::focusChild();
 }
 
-QAccessibleInterface *SelectionTreeAccessible::caption() const
-{
-    return nullptr;
-}
-
-QAccessibleInterface *SelectionTreeAccessible::summary() const
-{
-    return nullptr;
-}
-
 QAccessibleInterface *SelectionTreeAccessible::cellAt(int row, int column) const
 {
     return cell(indexAt(row, column));
@@ -429,26 +497,6 @@ QString SelectionTreeAccessible::columnDescription(int column) const
 {
     const QTreeView *view = tree();
     return view && view->model() ? view->model()->headerData(column, Qt::Horizontal).toString() : QString();
-}
-
-QString SelectionTreeAccessible::rowDescription(int) const
-{
-    return QString();
-}
-
-int SelectionTreeAccessible::selectedCellCount() const
-{
-    return int(selectedCells().size());
-}
-
-int SelectionTreeAccessible::selectedColumnCount() const
-{
-    return 0;
-}
-
-int SelectionTreeAccessible::selectedRowCount() const
-{
-    return int(selectedRows().size());
 }
 
 QList<QAccessibleInterface *> SelectionTreeAccessible::selectedCells() const
@@ -463,29 +511,18 @@ QList<QAccessibleInterface *> SelectionTreeAccessible::selectedCells() const
     return cells;
 }
 
-QList<int> SelectionTreeAccessible::selectedColumns() const
-{
-    return {};
-}
-
 QList<int> SelectionTreeAccessible::selectedRows() const
 {
     QList<int> rows;
     const QTreeView *view = tree();
     if (!view || !view->selectionModel())
         return rows;
-    int at = 0;
-    forEachShownRow(*view, [&](const QModelIndex &shown) {
-        if (view->selectionModel()->isRowSelected(shown.row(), shown.parent()))
-            rows.append(at);
-        return ++at, true;
-    });
+    const std::vector<QModelIndex> &shown = m_shownRows->rows();
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        if (view->selectionModel()->isRowSelected(shown[row].row(), shown[row].parent()))
+            rows.append(int(row));
+    }
     return rows;
-}
-
-bool SelectionTreeAccessible::isColumnSelected(int) const
-{
-    return false;
 }
 
 bool SelectionTreeAccessible::isRowSelected(int row) const
@@ -496,29 +533,12 @@ bool SelectionTreeAccessible::isRowSelected(int row) const
            view->selectionModel()->isRowSelected(index.row(), index.parent());
 }
 
-// The rows are chosen by their check boxes: a screen reader selects none, as a person cannot.
-bool SelectionTreeAccessible::selectRow(int)
+void SelectionTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *event)
 {
-    return false;
-}
-
-bool SelectionTreeAccessible::selectColumn(int)
-{
-    return false;
-}
-
-bool SelectionTreeAccessible::unselectRow(int)
-{
-    return false;
-}
-
-bool SelectionTreeAccessible::unselectColumn(int)
-{
-    return false;
-}
-
-void SelectionTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *)
-{
+    // A check notifies once per row: at 100,000 rows, anything more than nothing here is too much.
+    if (event->modelChangeType() == QAccessibleTableModelChangeEvent::DataChanged)
+        return;
+    m_shownRows->drop();
     dropStaleCells();
     // A change of the columns renumbers the header's cells.
     for (auto header = m_headerCells.begin(); header != m_headerCells.end();) {
@@ -534,15 +554,20 @@ void SelectionTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *)
 void SelectionTreeAccessible::checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                                  const QList<int> &roles)
 {
-    if (!QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+    const QTreeView *view = tree();
+    if (!view || !QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
         return;
     QAccessible::State changed;
     changed.checked = true;
     changed.checkStateMixed = true;
+    const QRect onScreen = view->viewport()->rect();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
             const QModelIndex index = topLeft.sibling(row, column);
-            if (rowOf(index) < 0)
+            // Told of a row that a reader asked for or that shows on screen; an interface made for
+            // each of 100,000 rows would outlive the change. (Asked later, a row reads its state.)
+            if (!isShown(*view, index) ||
+                (!m_cells.contains(QPersistentModelIndex(index)) && !onScreen.intersects(view->visualRect(index))))
                 continue;
             QAccessibleStateChangeEvent event(cell(index), changed);
             QAccessible::updateAccessibility(&event);

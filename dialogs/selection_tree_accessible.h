@@ -4,10 +4,12 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QList>
-#include <QMetaObject>
 #include <QPersistentModelIndex>
 
+#include <memory>
+
 class QTreeView;
+class ShownRows;
 
 // What a screen reader reads of the selection dialog's tree: Qt's accessible tree, with each row's
 // check box as the row shows it (checkable, checked, or partly checked for a group some of whose
@@ -33,29 +35,31 @@ public:
     QAccessibleInterface *focusChild() const override;
 
     // QAccessibleTableInterface: rows are the rows the tree shows, in order.
-    QAccessibleInterface *caption() const override;
-    QAccessibleInterface *summary() const override;
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override;
     int rowCount() const override;
     int columnCount() const override;
     QString columnDescription(int column) const override;
-    QString rowDescription(int row) const override;
-    int selectedCellCount() const override;
-    int selectedColumnCount() const override;
-    int selectedRowCount() const override;
+    QString rowDescription(int) const override { return QString(); }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
     QList<QAccessibleInterface *> selectedCells() const override;
-    QList<int> selectedColumns() const override;
+    QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override;
-    bool isColumnSelected(int column) const override;
+    bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override;
-    bool selectRow(int row) override;
-    bool selectColumn(int column) override;
-    bool unselectRow(int row) override;
-    bool unselectColumn(int column) override;
+    // The rows are chosen by their check boxes: a screen reader selects none, as a person cannot.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
     QTreeView *tree() const;
-    // The shown row of `index` (-1 for none), and the index of the shown row `row`.
+    // The shown row of `index` (-1 for none), and the index of the shown row `row`: both O(1) once
+    // the rows the tree shows are known, which takes one walk of them after a change of which show.
     int rowOf(const QModelIndex &index) const;
     QModelIndex indexAt(int row, int column) const;
     // The interface of the cell at `index`, made once and kept while the index lives.
@@ -63,12 +67,14 @@ public:
     QAccessibleInterface *headerCell(int column) const;
 
 private:
-    // Tells a screen reader of every check box that changed in the model.
+    friend class ShownRows;
+    // Tells a screen reader of every check box that changed in the model, in a row that it has
+    // asked for or that shows on screen.
     void checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     // Forgets the cells whose rows are gone.
     void dropStaleCells() const;
 
     mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
     mutable QHash<int, QAccessible::Id> m_headerCells;
-    QMetaObject::Connection m_dataChanged;
+    const std::unique_ptr<ShownRows> m_shownRows;
 };

@@ -2,6 +2,7 @@
 // dialog's language, and the selection tree's hidden header does not read as its "1".
 
 #include "dialogs/progress_dialog.h"
+#include "dialogs/selection_tree_accessible.h"
 #include "dialogs/tollvane_display.h"
 #include "dialogs/tollvane_selection.h"
 #include "qt_test.h"
@@ -22,6 +23,7 @@
 #include <QTreeWidgetItem>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -367,3 +369,115 @@ TEST(Accessibility, selectionTreeNumbersItsChildrenAsQtsOwnTreeDoes)
     }
     EXPECT_EQ(own->tableInterface()->rowCount(), qts->tableInterface()->rowCount());
 }
+
+namespace {
+
+// A change of which rows a tree shows, made alike on ours and on Qt's own, after the state it
+// starts from (`before`, if any) was laid out.
+struct ShownRowsCase : NamedCase<ShownRowsCase>
+{
+    std::function<void(QTreeWidget &)> change;
+    std::function<void(QTreeWidget &)> before = [](QTreeWidget &) {};
+};
+
+class ShownRowsChange : public ::testing::TestWithParam<ShownRowsCase>
+{
+};
+
+// Three groups of three libraries, all expanded.
+void fillGroups(QTreeWidget &tree)
+{
+    tree.setHeaderHidden(true);
+    for (const char *group : {"A", "B", "C"}) {
+        auto *item = new QTreeWidgetItem(&tree, QStringList{QString::fromLatin1(group)});
+        for (int library = 1; library <= 3; ++library)
+            new QTreeWidgetItem(item, QStringList{QString::fromLatin1(group) + QString::number(library)});
+    }
+    tree.expandAll();
+}
+
+// Every child of `tree` by name and role, with its number, its own answer to which it is and its row.
+QStringList childrenOf(QAccessibleInterface *tree)
+{
+    QStringList children;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface *child = tree->child(i);
+        if (!child) {
+            children.append(QStringLiteral("%1: none").arg(i));
+            continue;
+        }
+        const int row = child->tableCellInterface() ? child->tableCellInterface()->rowIndex() : -1;
+        children.append(QStringLiteral("%1: %2 role %3 index %4 row %5")
+                            .arg(i)
+                            .arg(child->text(QAccessible::Name))
+                            .arg(int(child->role()))
+                            .arg(tree->indexOfChild(child))
+                            .arg(row));
+    }
+    children.append(QStringLiteral("rows %1").arg(tree->tableInterface()->rowCount()));
+    return children;
+}
+
+} // namespace
+
+// Ours has numbered its rows before the change, and must number them afresh; Qt's own is first
+// asked after it, once its view has laid the rows out again.
+TEST_P(ShownRowsChange, leavesTheRowsNumberedAsQtsOwnTreeNumbersThem)
+{
+    QTreeWidget ours;
+    QTreeWidget stock;
+    SelectionTreeAccessible::install(&ours);
+    for (QTreeWidget *tree : {&ours, &stock}) {
+        fillGroups(*tree);
+        tree->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree));
+        GetParam().before(*tree);
+    }
+    QCoreApplication::processEvents();
+    QAccessibleInterface *own = QAccessible::queryAccessibleInterface(&ours);
+    ASSERT_NE(dynamic_cast<SelectionTreeAccessible *>(own), nullptr);
+    const QStringList before = childrenOf(own);
+    for (QTreeWidget *tree : {&ours, &stock})
+        GetParam().change(*tree);
+    QCoreApplication::processEvents();
+    const QStringList qts = childrenOf(QAccessible::queryAccessibleInterface(&stock));
+    EXPECT_EQ(childrenOf(own), qts);
+    EXPECT_NE(qts, before) << "the change shows other rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ShownRowsChange,
+    ::testing::Values(
+        ShownRowsCase{"collapsedGroup", [](QTreeWidget &tree) { tree.collapseItem(tree.topLevelItem(1)); }},
+        ShownRowsCase{"expandedGroup", [](QTreeWidget &tree) { tree.expandItem(tree.topLevelItem(0)); },
+                      [](QTreeWidget &tree) { tree.collapseItem(tree.topLevelItem(0)); }},
+        ShownRowsCase{"collapseAll", [](QTreeWidget &tree) { tree.collapseAll(); }},
+        ShownRowsCase{"expandAll", [](QTreeWidget &tree) { tree.expandAll(); },
+                      [](QTreeWidget &tree) { tree.collapseAll(); }},
+        ShownRowsCase{"expandToDepth", [](QTreeWidget &tree) { tree.expandToDepth(0); },
+                      [](QTreeWidget &tree) { tree.collapseAll(); }},
+        ShownRowsCase{"hiddenLibrary", [](QTreeWidget &tree) { tree.topLevelItem(0)->child(1)->setHidden(true); }},
+        ShownRowsCase{"hiddenGroup", [](QTreeWidget &tree) { tree.topLevelItem(1)->setHidden(true); }},
+        ShownRowsCase{"shownAgain", [](QTreeWidget &tree) { tree.topLevelItem(1)->setHidden(false); },
+                      [](QTreeWidget &tree) { tree.topLevelItem(1)->setHidden(true); }},
+        ShownRowsCase{"insertedLibrary",
+                      [](QTreeWidget &tree) {
+                          tree.topLevelItem(0)->insertChild(1, new QTreeWidgetItem(QStringList{QStringLiteral("new")}));
+                      }},
+        ShownRowsCase{"insertedGroup",
+                      [](QTreeWidget &tree) {
+                          auto *group = new QTreeWidgetItem(QStringList{QStringLiteral("new")});
+                          new QTreeWidgetItem(group, QStringList{QStringLiteral("new1")});
+                          tree.insertTopLevelItem(1, group);
+                          tree.expandItem(group);
+                      }},
+        ShownRowsCase{"removedLibrary", [](QTreeWidget &tree) { delete tree.topLevelItem(1)->child(0); }},
+        ShownRowsCase{"removedGroup", [](QTreeWidget &tree) { delete tree.topLevelItem(0); }},
+        ShownRowsCase{"sorted", [](QTreeWidget &tree) { tree.sortItems(0, Qt::DescendingOrder); }},
+        ShownRowsCase{"reset",
+                      [](QTreeWidget &tree) {
+                          tree.clear();
+                          new QTreeWidgetItem(&tree, QStringList{QStringLiteral("alone")});
+                      }},
+        ShownRowsCase{"newRoot", [](QTreeWidget &tree) { tree.setRootIndex(tree.model()->index(2, 0)); }}),
+    CaseName());
