@@ -2,17 +2,59 @@
 
 #include "dialogs/tollvane_display_ui.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLabel>
+
+namespace {
+
+void showElided(QLabel *label, const QString &name)
+{
+    label->setText(QFontMetrics(label->font()).elidedText(name, Qt::ElideRight, label->width()));
+}
+
+} // namespace
+
+// Elides the name shown in a label again each time the label is resized.
+class NameLabelWidth : public QObject
+{
+public:
+    explicit NameLabelWidth(QLabel *label)
+        : QObject(label)
+        , m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    QString name;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Resize)
+            showElided(m_label, name);
+        return false;
+    }
+
+private:
+    QLabel *const m_label;
+};
 
 AssayEditor::AssayEditor(Ui_TollvaneDisplay *ui)
     : ui(ui)
 {
 }
 
+void AssayEditor::followLabelWidth()
+{
+    m_labelWidth = new NameLabelWidth(ui->assayNameLabel);
+}
+
 void AssayEditor::showName(const QString &assay)
 {
-    const QFontMetrics metrics(ui->assayNameLabel->font());
-    ui->assayNameLabel->setText(metrics.elidedText(assay, Qt::ElideRight, ui->assayNameLabel->width()));
+    if (m_labelWidth)
+        m_labelWidth->name = assay;
+    showElided(ui->assayNameLabel, assay);
     ui->assayNameLabel->setToolTip(assay);
     // A screen reader would read the label's text, cut to its width.
     ui->assayNameLabel->setAccessibleName(assay);

@@ -218,6 +218,7 @@ void TollvaneDisplayPrivate::setUp()
     // A label's minimum width is otherwise that of its text: the name, once elided to a wide
     // label, would keep the dialog from being made narrower again.
     ui->assayNameLabel->setMinimumWidth(1);
+    m_editor.followLabelWidth();
     // QLineEdit's default maximum of 32,767 characters would cut a longer alias at its first save.
     ui->lineEditDisplayName->setMaxLength(std::numeric_limits<int>::max());
 

@@ -197,6 +197,27 @@ TEST_F(DisplayTest, longNameIsElidedToTheLabelWidthWithTheWholeNameAsTooltip)
     EXPECT_LE(label->height(), 20);
 }
 
+// Made too low for its details, the dialog scrolls them: the scroll bar that appears narrows the
+// label after the dialog's own resize, and the name is elided again to the narrower label.
+TEST_F(DisplayTest, nameFollowsTheLabelWhenTheDetailsScrollBarNarrowsIt)
+{
+    const QString name =
+        QStringLiteral("A very long assay name that no label of the dialog is wide enough to show whole");
+    TollvaneDisplay dialog;
+    dialog.setDisplayData(QJsonDocument(QJsonObject{{name, QJsonObject{}}}).toJson());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *label = assayNameLabel(dialog);
+    dialog.resize(784, 660);
+    QCoreApplication::processEvents();
+    const int roomyWidth = label->width();
+    dialog.resize(784, 65);
+    QCoreApplication::processEvents();
+    ASSERT_LT(label->width(), roomyWidth) << "the details' scroll bar takes room from the label";
+    EXPECT_EQ(label->text(), QFontMetrics(label->font()).elidedText(name, Qt::ElideRight, label->width()));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+}
+
 // A window manager resizes the dialog whenever it likes; what the person typed stays.
 class DisplayResizeKeepsEdits : public DisplayTest, public ::testing::WithParamInterface<const char *>
 {
