@@ -30,7 +30,8 @@ public:
 
     // The box the loop sets now (its item, row and state), until the first itemChanged of that
     // item, which is the one its setData fires: the dialog's slot is the first to hear it, before
-    // any slot of a script's can change the box again. Cleared with nullptr once setData returns.
+    // any slot of a script's can change the box again. The loop sets an empty Box once setData
+    // returns.
     struct Box
     {
         const void *item = nullptr;
