@@ -549,6 +549,20 @@ void DisplayClear_Floor(benchmark::State &state)
     refillThen(state, refill, act);
 }
 
+// Not a floor: Clear's floor and the stock list's reaction to one change of every row, which lays
+// every row out again. What the dialog pays above the floor for telling the list of the boxes.
+void DisplayClearRelaid(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    FloorList floor;
+    const auto refill = [&] { floor.fill(document); };
+    const auto act = [&] {
+        floor.setEveryCheckState(Qt::Unchecked);
+        floor.list->doItemsLayout();
+    };
+    refillThen(state, refill, act);
+}
+
 } // namespace
 
 // Ours and its floor also at 1,000,000 assays; the bare twins, whose goals hold at every size they
@@ -565,6 +579,7 @@ BENCHMARK(DisplaySelectAll_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(b
 BENCHMARK(DisplayClear)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayClear_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplayClear_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClearRelaid)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchKeystroke)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchKeystroke_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchKeystroke_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

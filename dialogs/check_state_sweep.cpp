@@ -7,6 +7,7 @@ bool CheckStateSweep::begin(int selectedRow)
     m_running = true;
     m_selectedRow = selectedRow;
     m_showsStoredSettings = false;
+    m_box = Box();
     return true;
 }
 
@@ -16,5 +17,6 @@ CheckStateSweep::Outcome CheckStateSweep::end()
     m_running = false;
     m_selectedRow = -1;
     m_showsStoredSettings = false;
+    m_box = Box();
     return outcome;
 }

@@ -28,8 +28,30 @@ public:
     bool showsStoredSettings() const { return m_showsStoredSettings; }
     void setShowsStoredSettings(bool shows) { m_showsStoredSettings = shows; }
 
+    // The box the loop sets now (its item, row and state), until the first itemChanged of that
+    // item, which is the one its setData fires: the dialog's slot is the first to hear it, before
+    // any slot of a script's can change the box again. The loop sets an empty Box once setData
+    // returns.
+    struct Box
+    {
+        const void *item = nullptr;
+        int row = -1;
+        bool checked = false;
+    };
+    void setBox(const Box &box) { m_box = box; }
+    // Whether `item` is the box the loop just set; once true, false for it until the next setBox.
+    bool takeBox(const void *item, Box *box)
+    {
+        if (!item || item != m_box.item)
+            return false;
+        *box = m_box;
+        m_box = Box();
+        return true;
+    }
+
 private:
     bool m_running = false;
     int m_selectedRow = -1;
     bool m_showsStoredSettings = false;
+    Box m_box;
 };

@@ -197,9 +197,9 @@ void SearchFilterProxyModel::sourceDataChanged(const QModelIndex &topLeft, const
         return;
     const int first = topLeft.row();
     const int last = bottomRight.row();
-    if (m_holdingCheckStates && roles.size() == 1 && roles.front() == Qt::CheckStateRole &&
-        !mayChangeFilter(topLeft.column(), bottomRight.column(), roles) && topLeft.column() == 0 &&
-        bottomRight.column() == 0) {
+    // Held: a check state of column 0 alone, which no filter reads (mayChangeFilter for this case).
+    if (m_holdingCheckStates && topLeft.column() == 0 && bottomRight.column() == 0 && roles.size() == 1 &&
+        roles.front() == Qt::CheckStateRole && (filterRole() != Qt::CheckStateRole || (filterKeyColumn() > 0))) {
         m_heldFirst = m_heldFirst < 0 ? first : std::min(m_heldFirst, first);
         m_heldLast = std::max(m_heldLast, last);
         return;
@@ -398,6 +398,14 @@ bool SearchFilterProxyModel::refilterRows(int first, int last, Refilter step)
     setSourceModel(nullptr);
     setSourceModel(source);
     return false;
+}
+
+bool SearchFilterProxyModel::showsSourceRow(int sourceRow) const
+{
+    if (!m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
+        return false;
+    // A filter's top-level rows are distinct source rows: as many as the source has are all of them.
+    return rowCount() == m_source->rowCount() || isShown(sourceRow);
 }
 
 bool SearchFilterProxyModel::isShown(int source_row) const

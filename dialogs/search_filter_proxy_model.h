@@ -46,6 +46,10 @@ public:
     void holdCheckStateChanges();
     void releaseCheckStateChanges();
 
+    // Whether the top-level source row `sourceRow` is shown: mapFromSource's answer, at once when
+    // every source row is.
+    bool showsSourceRow(int sourceRow) const;
+
 protected:
     bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
 

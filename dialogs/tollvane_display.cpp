@@ -130,6 +130,8 @@ public:
     void endSweep();
     // The row of m_model that the list has selected; -1 for none.
     int selectedSourceRow() const;
+    // The assay that the model's `sourceRow` lists: the document's name while the rows are its names.
+    QString nameOfRow(int sourceRow) const;
     // A change of the list's selection to the model's `sourceRow` (-1: none): the editor is saved
     // into the assay shown until now, then the row's assay becomes current and is shown.
     void selectionMovedTo(int sourceRow);
@@ -480,7 +482,19 @@ void TollvaneDisplay::selectOnCheck(QStandardItem *item)
 
 void TollvaneDisplayPrivate::selectOnCheck(QStandardItem *item)
 {
-    if (m_partLost || item->checkState() != Qt::Checked)
+    if (m_partLost)
+        return;
+    // The box Select all or Clear just set: its state and row are the loop's.
+    CheckStateSweep::Box box;
+    if (m_sweep.takeBox(item, &box)) {
+        if (!box.checked)
+            return;
+        const int sourceRow = m_proxyModel->showsSourceRow(box.row) ? box.row : -1;
+        if (sourceRow != m_sweep.selectedRow())
+            selectionMovedTo(sourceRow);
+        return;
+    }
+    if (item->checkState() != Qt::Checked)
         return;
     // An assay the search hides maps to an invalid index: the command then only clears.
     const QModelIndex row = m_proxyModel->mapFromSource(item->index());
@@ -504,11 +518,19 @@ void TollvaneDisplayPrivate::selectionMovedTo(int sourceRow)
     if (sourceRow < 0)
         return;
     m_currentRow = sourceRow;
-    m_currentAssay = assayNameOf(m_model->index(sourceRow, 0));
+    m_currentAssay = nameOfRow(sourceRow);
     if (m_sweep.isRunning())
         m_sweep.setShowsStoredSettings(true);
     else
         updateDisplay();
+}
+
+QString TollvaneDisplayPrivate::nameOfRow(int sourceRow) const
+{
+    const QStringList &names = m_displayData.names();
+    if (m_rowsAreDocumentNames && sourceRow < names.size())
+        return assayName(names.at(sourceRow));
+    return assayNameOf(m_model->index(sourceRow, 0));
 }
 
 int TollvaneDisplayPrivate::selectedSourceRow() const
@@ -545,9 +567,14 @@ void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
     }
     const QVariant value(static_cast<int>(state));
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (QStandardItem *item = m_model->item(row, 0))
+        if (QStandardItem *item = m_model->item(row, 0)) {
+            m_sweep.setBox({item, row, state == Qt::Checked});
             item->setData(value, Qt::CheckStateRole);
-        // A slot on itemChanged may have refilled the dialog (which ended the sweep) or deleted it.
+            if (!call.dialogExists())
+                return;
+            m_sweep.setBox({});
+        }
+        // A slot on itemChanged may have refilled the dialog (which ended the sweep) or deleted a part.
         if (!call || !m_sweep.isRunning())
             break;
     }

@@ -107,3 +107,40 @@ TEST(SearchFilterHeldChanges, heldBoxesAreToldBeforeTheSourcesRowsChange)
     held.filter.releaseCheckStateChanges();
     EXPECT_EQ(heard.last(), QStringLiteral("changed 0-0"));
 }
+
+// showsSourceRow answers as mapFromSource does, whatever hides rows: the search, the stock filter,
+// both, or nothing (every row shown, answered without a lookup).
+struct ShownCase
+{
+    const char *name;
+    const char *search;
+    const char *stockFilter;
+    bool sorted;
+};
+
+class SearchFilterShowsSourceRow : public ::testing::TestWithParam<ShownCase>
+{
+};
+
+TEST_P(SearchFilterShowsSourceRow, answersAsMapFromSource)
+{
+    const ShownCase &c = GetParam();
+    HeldFilter held;
+    held.filter.setSearchText(QString::fromLatin1(c.search));
+    held.filter.setFilterFixedString(QString::fromLatin1(c.stockFilter));
+    if (c.sorted)
+        held.filter.sort(0, Qt::DescendingOrder);
+    for (int row = -1; row <= held.source.rowCount(); ++row) {
+        const bool mapped = held.filter.mapFromSource(held.source.index(row, 0)).isValid();
+        EXPECT_EQ(held.filter.showsSourceRow(row), mapped) << "source row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchFilterShowsSourceRow,
+                         ::testing::Values(ShownCase{"everyRowShown", "", "", false},
+                                           ShownCase{"everyRowShownSorted", "", "", true},
+                                           ShownCase{"searchHidesSome", "l", "", false},
+                                           ShownCase{"stockFilterHidesSome", "", "a", false},
+                                           ShownCase{"bothHideSomeSorted", "a", "e", true},
+                                           ShownCase{"searchHidesEverything", "zzz", "", false}),
+                         [](const ::testing::TestParamInfo<ShownCase> &info) { return std::string(info.param.name); });

@@ -230,6 +230,23 @@ INSTANTIATE_TEST_SUITE_P(
                                       for (const char *assay : {"Beta", "Delta", "Epsilon", "Gamma"})
                                           setChecked(d, QString::fromLatin1(assay), false);
                                   }},
+                      // A slot that sets the box the loop has just set back: the dialog hears the
+                      // box's second change as it is, not as the loop set it.
+                      ReentryCase{"clearWhoseBoxTheScriptChecksAgain", "clearButton", "Epsilon",
+                                  [](TollvaneDisplay &d) { setChecked(d, QStringLiteral("Epsilon"), true); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Alpha"), false);
+                                      setChecked(d, QStringLiteral("Epsilon"), false);
+                                      setChecked(d, QStringLiteral("Epsilon"), true);
+                                  }},
+                      ReentryCase{"selectAllWhoseBoxTheScriptUnchecksAgain", "selectButton", "Beta",
+                                  [](TollvaneDisplay &d) { setChecked(d, QStringLiteral("Beta"), false); },
+                                  [](TollvaneDisplay &d) {
+                                      setChecked(d, QStringLiteral("Beta"), true);
+                                      setChecked(d, QStringLiteral("Beta"), false);
+                                      for (const char *assay : {"Delta", "Gamma"})
+                                          setChecked(d, QString::fromLatin1(assay), true);
+                                  }},
                       // A slot's choice of row while Select all runs is followed like the loop's own.
                       ReentryCase{"scriptSelectsARowInSelectAll", "selectButton", "Delta",
                                   [](TollvaneDisplay &d) { selectRow(d, QStringLiteral("Epsilon")); },
