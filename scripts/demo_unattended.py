@@ -13,9 +13,10 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 PAINT_DELAY = 0.5
 
 
-def main(out_dir):
+def play(display, out_dir):
+    """Plays the demo on `display` (a desktop.Display); returns its status, what it printed on
+    stdout and stderr, and the screenshots' paths."""
     out_dir.mkdir(parents=True, exist_ok=True)
-    xvfb, display = desktop.start_xvfb()
     run = display.start_host(str(ROOT / "examples" / "demo.py"))
     shots = []
 
@@ -37,9 +38,11 @@ def main(out_dir):
         window = display.wait_window("Querying Tollvane")
         shoot(window, "progress")
 
+        # Assay display: the search field has the focus, where Return moves to the first assay of
+        # the list; there Return accepts the dialog.
         window = display.wait_window("Tollvane Data", timeout=60)
         shoot(window, "display")
-        display.key("Return")
+        display.key("Return", "Return")
 
         status, out, err = run.finish(timeout=60)
     except Exception:
@@ -47,6 +50,13 @@ def main(out_dir):
         out, err = run.process.communicate()
         print(out, err, sep="\n", file=sys.stderr)
         raise
+    return status, out, err, shots
+
+
+def main(out_dir):
+    xvfb, display = desktop.start_xvfb()
+    try:
+        status, out, err, shots = play(display, out_dir)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)
