@@ -21,9 +21,9 @@ LOAD = """
 import importlib.machinery, importlib.util
 def load(path):
     loader = importlib.machinery.ExtensionFileLoader("TollvaneWidgets", path)
-    spec = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("TollvaneWidgets", path, loader=loader)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 def construct(module):
     try:
