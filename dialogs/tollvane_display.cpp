@@ -1,8 +1,6 @@
 #include "dialogs/tollvane_display.h"
+#include "dialogs/tollvane_display_p.h"
 
-#include "dialogs/assay_editor.h"
-#include "dialogs/check_state_sweep.h"
-#include "dialogs/display_settings_document.h"
 #include "dialogs/name_tooltip_delegate.h"
 #include "dialogs/screen_fit.h"
 #include "dialogs/search_field_keys.h"
@@ -14,7 +12,6 @@
 #include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QList>
-#include <QPointer>
 #include <QShowEvent>
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -24,43 +21,6 @@
 #include <vector>
 
 namespace {
-
-// "No current assay" is the empty name, as an empty string that is not null: a null QString is
-// not an empty one to every lookup (QJsonObject::value with a null key crashes on Qt 6.8).
-const QString NoAssay = QStringLiteral("");
-
-QString assayName(const QString &name)
-{
-    return name.isNull() ? NoAssay : name;
-}
-
-QString assayNameOf(const QModelIndex &index)
-{
-    return assayName(index.data(Qt::UserRole).toString());
-}
-
-// The row of the model that lists `name`: `hint` when it still does, else looked up by halves
-// (setDisplayData enters the rows in name order), else one by one (a script reordered them).
-QModelIndex indexOfAssay(const QStandardItemModel &model, const QString &name, int hint)
-{
-    if (hint >= 0 && hint < model.rowCount() && assayNameOf(model.index(hint, 0)) == name)
-        return model.index(hint, 0);
-    int low = 0;
-    int high = model.rowCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (assayNameOf(model.index(middle, 0)) < name)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low < model.rowCount() && assayNameOf(model.index(low, 0)) == name)
-        return model.index(low, 0);
-    for (int row = 0; row < model.rowCount(); ++row)
-        if (assayNameOf(model.index(row, 0)) == name)
-            return model.index(row, 0);
-    return QModelIndex();
-}
 
 // Rows as wide as the list whatever the names, so that the list never scrolls sideways; a name
 // wider than the list is elided in its middle and whole in the row's tooltip.
@@ -77,110 +37,6 @@ public:
 };
 
 } // namespace
-
-// The dialog's state and the behaviour behind its slots.
-class TollvaneDisplayPrivate
-{
-public:
-    // One call into the dialog. A slot that the call sets off may delete the dialog or one of its
-    // parts: the call asks after each change that others hear whether it may go on, and models
-    // the call is inside outlive the dialog until it returns.
-    class Call
-    {
-    public:
-        explicit Call(TollvaneDisplayPrivate *d);
-        ~Call();
-        Call(const Call &) = delete;
-        Call &operator=(const Call &) = delete;
-
-        bool dialogExists() const { return !m_dialog.isNull(); }
-        // The dialog and every part it works with exist.
-        explicit operator bool() const { return m_dialog && !m_d->m_partLost; }
-        // Deletes `model` once this call returns.
-        void keep(QObject *model) { m_kept.push_back(model); }
-
-    private:
-        QPointer<TollvaneDisplay> m_dialog;
-        TollvaneDisplayPrivate *m_d;
-        // The models of a dialog deleted while this, the outermost call, ran.
-        std::vector<QObject *> m_kept;
-    };
-
-    explicit TollvaneDisplayPrivate(TollvaneDisplay *q);
-    ~TollvaneDisplayPrivate();
-
-    // Builds the widgets, installs the validator and the models and makes the connections.
-    void setUp();
-    // Every part the dialog works with, watched for a deletion from outside.
-    void watchParts();
-
-    // The bodies of the dialog's slots of the same names.
-    void selectionChangedSlot();
-    void saveDisplayData();
-    void selectOnCheck(QStandardItem *item);
-    void setEveryCheckState(Qt::CheckState state);
-    // Applies a new search text to the list: no save, no other current assay.
-    void searchTextChanged(const QString &text);
-
-    // A change of the model's rows or columns (a slot that refills or clears the dialog) ends
-    // Select all, Clear and a search change, as far as they got, before the change is made.
-    void endLoopsOverRows();
-    // Hands the selection and the editor that Select all or Clear reached to the selection model
-    // and the editor's widgets.
-    void endSweep();
-    // The row of m_model that the list has selected; -1 for none.
-    int selectedSourceRow() const;
-    // The assay that the model's `sourceRow` lists: the document's name while the rows are its names.
-    QString nameOfRow(int sourceRow) const;
-    // A change of the list's selection to the model's `sourceRow` (-1: none): the editor is saved
-    // into the assay shown until now, then the row's assay becomes current and is shown.
-    void selectionMovedTo(int sourceRow);
-    // Fills the editor from the current assay's stored settings.
-    void updateDisplay();
-
-    TollvaneDisplay *const q;
-    Ui_TollvaneDisplay *ui;
-    // The document's members as read and the settings that saveDisplayData stored in their place.
-    DisplaySettingsDocument m_displayData;
-    // The assay the editor shows; the empty name (never a null string) while there is none.
-    QString m_currentAssay;
-    // The row of m_model that listed m_currentAssay when it became current: looked at first.
-    int m_currentRow;
-    // Set while the model's rows are the document's names as setDisplayData entered them, so
-    // that displayData reads only their boxes; any other change of the rows unsets it.
-    bool m_rowsAreDocumentNames;
-    QStandardItemModel *m_model;
-    SearchFilterProxyModel *m_proxyModel;
-    AssayEditor m_editor;
-    // Set while the search text changes: the selection changes it causes neither save nor load.
-    bool m_searchChanging;
-    CheckStateSweep m_sweep;
-    // The list whose painting Select all or Clear holds back, and whether it was painted before.
-    QPointer<QListView> m_heldBackList;
-    bool m_listPaintedBeforeSweep;
-    // From the show that opens the dialog until it is closed: a show meanwhile (a maximised or
-    // restored window) only re-elides the name and keeps the editor's edits.
-    bool m_open;
-    // Set once a part of the dialog (a widget, a model) was deleted from outside.
-    bool m_partLost;
-    // The outermost call running, if any.
-    Call *m_call;
-};
-
-TollvaneDisplayPrivate::Call::Call(TollvaneDisplayPrivate *d)
-    : m_dialog(d->q)
-    , m_d(d)
-{
-    if (!d->m_call)
-        d->m_call = this;
-}
-
-TollvaneDisplayPrivate::Call::~Call()
-{
-    if (m_dialog && m_d->m_call == this)
-        m_d->m_call = nullptr;
-    qDeleteAll(m_kept);
-}
 
 TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
     : q(q)
@@ -266,42 +122,6 @@ void TollvaneDisplayPrivate::setUp()
     QObject::connect(ui->clearButton, &QPushButton::clicked, q, &TollvaneDisplay::clearSelectionSlot);
     new SearchFieldKeys(ui->lineEditSearch, ui->listView);
     watchParts();
-}
-
-void TollvaneDisplayPrivate::watchParts()
-{
-    const QObject *const parts[] = {m_model,
-                                    m_proxyModel,
-                                    ui->listView,
-                                    ui->listView->selectionModel(),
-                                    ui->lineEditSearch,
-                                    ui->lineEditDisplayName,
-                                    ui->lineEditUncertainty,
-                                    ui->assayNameLabel,
-                                    ui->cbDisplayCount,
-                                    ui->cbDisplayValues,
-                                    ui->rbArithmetic,
-                                    ui->rbgeometric,
-                                    ui->selectButton,
-                                    ui->clearButton};
-    for (const QObject *part : parts)
-        QObject::connect(part, &QObject::destroyed, q, [this] { m_partLost = true; });
-}
-
-// A part deleted with the dialog, after this destructor, reaches none of the dialog's slots; the
-// models that a running call is inside are deleted once it returns.
-TollvaneDisplay::~TollvaneDisplay()
-{
-    for (QObject *part : findChildren<QObject *>())
-        QObject::disconnect(part, nullptr, this, nullptr);
-    if (d->m_call) {
-        for (QObject *model : {static_cast<QObject *>(d->m_proxyModel), static_cast<QObject *>(d->m_model)}) {
-            if (children().contains(model)) {
-                model->setParent(nullptr);
-                d->m_call->keep(model);
-            }
-        }
-    }
 }
 
 bool TollvaneDisplay::run()
@@ -539,131 +359,9 @@ int TollvaneDisplayPrivate::selectedSourceRow() const
     return rows.isEmpty() ? -1 : m_proxyModel->mapToSource(rows.first()).row();
 }
 
-void TollvaneDisplay::clearSelectionSlot()
-{
-    d->setEveryCheckState(Qt::Unchecked);
-}
-
-void TollvaneDisplay::selectAllSlot()
-{
-    d->setEveryCheckState(Qt::Checked);
-}
-
-// Each box is set as QStandardItem::setData sets it and heard by every observer; a checked box
-// selects its row through selectOnCheck, which the sweep follows (docs/display-dialog.md).
-void TollvaneDisplayPrivate::setEveryCheckState(Qt::CheckState state)
-{
-    const Call call(this);
-    if (!call)
-        return;
-    const bool outermost = m_sweep.begin(selectedSourceRow());
-    if (outermost) {
-        m_heldBackList = ui->listView;
-        m_listPaintedBeforeSweep = ui->listView->updatesEnabled();
-        // With its updates off, the list skips locating each changed row to repaint it; turning
-        // them on again repaints it whole.
-        ui->listView->setUpdatesEnabled(false);
-        m_proxyModel->holdCheckStateChanges();
-    }
-    const QVariant value(static_cast<int>(state));
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (QStandardItem *item = m_model->item(row, 0)) {
-            m_sweep.setBox({item, row, state == Qt::Checked});
-            item->setData(value, Qt::CheckStateRole);
-            if (!call.dialogExists())
-                return;
-            m_sweep.setBox({});
-        }
-        // A slot on itemChanged may have refilled the dialog (which ended the sweep) or deleted a part.
-        if (!call || !m_sweep.isRunning())
-            break;
-    }
-    if (outermost && call.dialogExists())
-        endSweep();
-}
-
-void TollvaneDisplayPrivate::endSweep()
-{
-    if (!m_sweep.isRunning())
-        return;
-    const Call call(this);
-    if (call) {
-        m_proxyModel->releaseCheckStateChanges();
-        if (!call)
-            return;
-        const QModelIndex shown = m_sweep.selectedRow() < 0
-                                      ? QModelIndex()
-                                      : m_proxyModel->mapFromSource(m_model->index(m_sweep.selectedRow(), 0));
-        // (A slot's search may have hidden the row since.)
-        if (!shown.isValid())
-            m_sweep.select(-1);
-        // The sweep still runs: selectionChangedSlot finds this change followed already.
-        if (selectedSourceRow() != m_sweep.selectedRow())
-            ui->listView->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
-        if (!call.dialogExists())
-            return;
-    }
-    const CheckStateSweep::Outcome outcome = m_sweep.end();
-    if (call && outcome.showCurrentAssay)
-        updateDisplay();
-    if (m_heldBackList)
-        m_heldBackList->setUpdatesEnabled(m_listPaintedBeforeSweep);
-}
-
 void TollvaneDisplayPrivate::endLoopsOverRows()
 {
     m_rowsAreDocumentNames = false;
     endSweep();
     m_searchChanging = false;
-}
-
-// Filtering only hides rows: the filter changes under m_searchChanging and without a current row
-// (docs/display-dialog.md says why).
-void TollvaneDisplayPrivate::searchTextChanged(const QString &text)
-{
-    const Call call(this);
-    if (!call)
-        return;
-    QListView *list = ui->listView;
-    QItemSelectionModel *selection = list->selectionModel();
-    // Persistent, as a slot on the filter's changes may refill or clear the model meanwhile.
-    const QPersistentModelIndex current = m_proxyModel->mapToSource(selection->currentIndex());
-    // Typing leaves the rows the person is looking at where they are: the row at the top
-    // stays at the top while the search shows it, also when rows above it go or come back.
-    const QModelIndex shownTop = list->isVisible() ? list->indexAt(QPoint(0, 0)) : QModelIndex();
-    const int shownTopRow = shownTop.row();
-    const QPersistentModelIndex top = m_proxyModel->mapToSource(shownTop);
-    // The current assay's row, while the search hides it and no row is selected.
-    QPersistentModelIndex hiddenAssay;
-    if (!selection->hasSelection() && !m_currentAssay.isEmpty()) {
-        const QModelIndex row = indexOfAssay(*m_model, m_currentAssay, m_currentRow);
-        if (row.isValid() && !m_proxyModel->mapFromSource(row).isValid())
-            hiddenAssay = row;
-    }
-    const bool wasFiltering = std::exchange(m_searchChanging, true);
-    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    m_proxyModel->setSearchText(text);
-    // A slot that refilled or cleared the model meanwhile has ended the change (endLoopsOverRows).
-    if (!call || !m_searchChanging)
-        return;
-    const QPersistentModelIndex revealed =
-        selection->hasSelection() ? QModelIndex() : m_proxyModel->mapFromSource(hiddenAssay);
-    if (revealed.isValid()) {
-        selection->select(revealed, QItemSelectionModel::Select);
-        if (!call || !m_searchChanging)
-            return;
-    }
-    // A new current row makes the view scroll to it.
-    const bool autoScroll = list->hasAutoScroll();
-    list->setAutoScroll(false);
-    selection->setCurrentIndex(revealed.isValid() ? QModelIndex(revealed) : m_proxyModel->mapFromSource(current),
-                               QItemSelectionModel::NoUpdate);
-    list->setAutoScroll(autoScroll);
-    const QModelIndex newTop = m_proxyModel->mapFromSource(top);
-    if (newTop.isValid() && newTop.row() != shownTopRow)
-        list->scrollTo(newTop, QAbstractItemView::PositionAtTop);
-    // The row that comes back selected is in view, where the person left it.
-    if (revealed.isValid())
-        list->scrollTo(revealed);
-    m_searchChanging = wasFiltering;
 }
