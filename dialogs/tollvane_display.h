@@ -14,9 +14,8 @@ class QShowEvent;
 class QStandardItem;
 class TollvaneDisplayPrivate;
 
-// The assay display dialog: a searchable list of checkable assays and, below it, an editor for
-// the display settings of the selected assay. Filled from and read back as the display settings
-// document, a JSON object mapping each assay name to its settings.
+// The assay display dialog: a searchable list of checkable assays over an editor of the selected
+// one's display settings, filled from and read back as a JSON object of each assay's settings.
 class TOLLVANE_DIALOGS_EXPORT TollvaneDisplay : public QDialog
 {
     Q_OBJECT
@@ -39,9 +38,8 @@ protected Q_SLOTS:
     void accept() override;
     // Re-elides the assay name to the new width; the editor keeps what was typed into it.
     void resizeEvent(QResizeEvent *event) override;
-    // Reloads the editor from the current assay's stored settings when the dialog is opened (a
-    // show after a hide, or the first). On the first show, a dialog larger than the space its
-    // screen has for windows is first shrunk to fit.
+    // Opening the dialog (the first show, or one after a hide) reloads the editor from the current
+    // assay's stored settings; the first show shrinks a dialog larger than its screen's work area.
     void showEvent(QShowEvent *event) override;
 
 protected:

@@ -89,10 +89,8 @@ public:
         horizontalLayout_3->addLayout(verticalLayout_2);
         verticalLayout_3->addLayout(horizontalLayout_3);
 
-        // The details scroll where the dialog is smaller than they are (a small screen at a large
-        // scale factor), so that the list, the buttons beside it and OK and Cancel stay in it. The
-        // area takes the details' own height where there is room, and leaves the rest to the list;
-        // it takes no focus, so that Tab goes from Clear straight to the details' fields.
+        // The details scroll where the dialog is smaller than they are (docs/display-dialog.md); the
+        // area takes no focus, so that Tab goes from Clear straight to the details' fields.
         QScrollArea *scrollAreaDetails = new DetailsScrollArea(dialog);
         scrollAreaDetails->setObjectName(QStringLiteral("scrollAreaDetails"));
         scrollAreaDetails->setFrameShape(QFrame::NoFrame);
@@ -214,9 +212,8 @@ public:
         rbgeometric->setToolTip(QCoreApplication::translate(
             "TollvaneDisplay", "Calculate the geometric mean of all values when aggregating data", nullptr));
         rbgeometric->setText(QCoreApplication::translate("TollvaneDisplay", "Geometric mean", nullptr));
-        // Each name holds the words of the label that a person sees beside the input, so that
-        // what a screen reader says is what the screen shows: the search field and the list
-        // below it both go by "Available assays".
+        // Each name holds the words of the label beside the input, so that a screen reader says what
+        // the screen shows: the search field and the list below it both go by "Available assays".
         lineEditSearch->setAccessibleName(
             QCoreApplication::translate("TollvaneDisplay", "Search available assays", nullptr));
         listView->setAccessibleName(QCoreApplication::translate("TollvaneDisplay", "Available assays", nullptr));
