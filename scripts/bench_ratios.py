@@ -44,6 +44,7 @@ FLOOR_GOALS = {
     "DisplayRefill": 1.3,
     "DisplayClose": 1.3,
     "SelectionFill": 1.3,
+    "SelectionClose": 1.3,
     "SelectionCheckGroup": 3.0,
     "SelectionClickLibraryAfterJump": 3.0,
 }
