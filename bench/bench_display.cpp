@@ -366,20 +366,24 @@ struct FloorList
         showAndWait(dialog);
     }
 
-    // The document parsed, one complete item per member entered in one insertion, the first row
-    // selected.
+    // The document parsed (the old items and document let go first, as the dialog does), each
+    // member's "selected" read once, one complete item per member entered in one insertion, the
+    // first row selected.
     void fill(const QByteArray &text)
     {
         savedAsShown = {};
         model->clear();
+        document = QJsonObject();
         document = QJsonDocument::fromJson(text).object();
-        bench::appendAssayItems(*model, document);
         selectedAsRead.clear();
         selectedAsRead.reserve(std::size_t(document.size()));
         for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
             const QJsonValue selected = it.value().toObject().value(SelectedKey);
             selectedAsRead.push_back(selected.isBool() ? (selected.toBool() ? 1 : 0) : -1);
         }
+        // A member without a bool "selected" is checked, as the bare list has it.
+        bench::appendAssayItems(*model, document,
+                                [this](qsizetype row) { return selectedAsRead[std::size_t(row)] != 0; });
         if (filter)
             filter->reset();
         if (model->rowCount() > 0)
@@ -563,6 +567,86 @@ void DisplayClearRelaid(benchmark::State &state)
     refillThen(state, refill, act);
 }
 
+// setDisplayData into a shown dialog already filled with the same N assays: the old rows go as
+// the new ones come.
+void DisplayRefill(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    auto dialog = shownDisplay(document);
+    for (auto _ : state) {
+        dialog->setDisplayData(document);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The same visible change at Qt's defaults: the bare list cleared and filled again.
+void DisplayRefill_Bare(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    BareList bare;
+    bare.fill(document);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        bare.fill(document);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The floor of a refill: the floor's list of N assays cleared and filled as setDisplayData's
+// floor fills it (the old items and document let go first), the first row selected, the repaint.
+void DisplayRefill_Floor(benchmark::State &state)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    FloorList floor;
+    floor.fill(document);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        floor.fill(document);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Each iteration makes, fills and shows widgets of N assays, untimed, then times their deletion
+// and the events it leaves pending.
+template <typename Make> void closeLoop(benchmark::State &state, Make make)
+{
+    const QByteArray document = assays(int(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = make(document);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        shown.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A shown display dialog of N assays deleted, as a script lets go of it.
+void DisplayClose(benchmark::State &state)
+{
+    closeLoop(state, shownDisplay);
+}
+
+// The same at Qt's defaults: the bare widgets holding the same items and parsed document deleted.
+void DisplayClose_Bare(benchmark::State &state)
+{
+    closeLoop(state, [](const QByteArray &document) {
+        auto bare = std::make_unique<BareList>();
+        bare->fill(document);
+        return bare;
+    });
+}
+
+// The floor of closing: the floor's widgets holding the same items and document deleted.
+void DisplayClose_Floor(benchmark::State &state)
+{
+    closeLoop(state, [](const QByteArray &document) {
+        auto floor = std::make_unique<FloorList>();
+        floor->fill(document);
+        return floor;
+    });
+}
+
 } // namespace
 
 // Ours and its floor also at 1,000,000 assays; the bare twins, whose goals hold at every size they
@@ -592,3 +676,13 @@ BENCHMARK(DisplaySearchNarrow_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Uni
 BENCHMARK(DisplaySearchBackspace)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchBackspace_Bare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DisplaySearchBackspace_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayRefill)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayRefill_Bare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayRefill_Floor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Every deletion needs the widgets made and filled afresh, untimed and slow: a few deletions per
+// repetition, one at 1,000,000 assays.
+BENCHMARK(DisplayClose)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClose_Bare)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClose_Floor)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClose)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayClose_Floor)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -101,23 +101,31 @@ inline void showAndWait(QWidget &widget)
     QCoreApplication::processEvents();
 }
 
-// The bare list: one checkable item per assay, named after it, checked unless it says otherwise.
-inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &document)
+// One checkable item per assay, named after it, checked where `checked(row)` says so.
+template <typename Checked>
+inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &document, Checked checked)
 {
     QList<QStandardItem *> items;
     items.reserve(document.size());
     // One string of each name, which both roles share, all made before the items.
     const QStringList names = document.keys();
-    qsizetype row = 0;
-    for (auto it = document.constBegin(); it != document.constEnd(); ++it, ++row) {
+    for (qsizetype row = 0; row < names.size(); ++row) {
         const QString &name = names.at(row);
         auto *item = new QStandardItem(name);
         item->setData(name, Qt::UserRole);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(it.value().toObject().value(SelectedKey).toBool(true) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(checked(row) ? Qt::Checked : Qt::Unchecked);
         items.append(item);
     }
     model.invisibleRootItem()->appendRows(items);
+}
+
+// The bare list: one checkable item per assay, checked unless it says otherwise.
+inline void appendAssayItems(QStandardItemModel &model, const QJsonObject &document)
+{
+    appendAssayItems(model, document, [&document](qsizetype row) {
+        return (document.constBegin() + row).value().toObject().value(SelectedKey).toBool(true);
+    });
 }
 
 // One group of the bare tree with its libraries under it, all unchecked.

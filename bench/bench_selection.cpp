@@ -307,3 +307,45 @@ BENCHMARK(SelectionClickLibraryAfterJump_Bare)->Arg(100000)->Iterations(3)->Unit
 BENCHMARK(SelectionClickLibraryAfterJump_Floor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionClickLibraryAfterJump)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionClickLibraryAfterJump_Floor)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Each iteration makes, fills and shows a tree of N libraries in 20 groups, untimed, then times
+// its deletion and the events it leaves pending.
+template <typename Make> void closeLoop(benchmark::State &state, Make make)
+{
+    const QVariantMap map = libraries(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = make(map);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        shown.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A shown selection dialog of N libraries deleted, as a script lets go of it.
+void SelectionClose(benchmark::State &state)
+{
+    closeLoop(state, shownSelection);
+}
+
+// The floor of closing: the bare tree holding the same items deleted.
+void SelectionClose_Floor(benchmark::State &state)
+{
+    closeLoop(state, [](const QVariantMap &map) {
+        auto bare = std::make_unique<BareTree>();
+        bare->fill(map);
+        return bare;
+    });
+}
+
+} // namespace
+
+// Every deletion needs the tree made and filled afresh, untimed and slow: a few deletions per
+// repetition, one at 1,000,000 libraries.
+BENCHMARK(SelectionClose)->Arg(20000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClose_Floor)->Arg(20000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClose)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClose_Floor)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
