@@ -43,6 +43,11 @@ void SelectionTree::dataChanged(const QModelIndex &topLeft, const QModelIndex &b
 
 int SelectionTree::verticalOffset() const
 {
+    // Where Shift extends a range (a selection mode a script gives the tree), Qt reads the offset
+    // across presses and keys too, from before the view scrolled.
+    const SelectionMode mode = selectionMode();
+    if (mode == ExtendedSelection || mode == ContiguousSelection)
+        return QTreeWidget::verticalOffset();
     return m_topAtPress.isValid() ? -visualRect(m_topAtPress).top() : 0;
 }
 

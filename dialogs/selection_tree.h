@@ -56,8 +56,9 @@ public:
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
     // How far the rows have moved up since a mouse button was pressed on the view, in pixels, while
-    // one is held (0 otherwise): all that the view's mouse handling reads of it. Qt's own is the
-    // height of every row above the view, measuring each the first time.
+    // one is held (0 otherwise): all that the view's mouse handling reads of it unless Shift can
+    // extend a selection. Qt's own is the height of every row above the view, measuring each the
+    // first time.
     int verticalOffset() const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

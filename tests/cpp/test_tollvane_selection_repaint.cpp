@@ -197,12 +197,13 @@ namespace {
 
 // One step done alike on both trees: a script's toggle of a group's box, a drag of the scroll
 // bar's slider by the mouse to an end, a click on the box of the row at a point of the viewport,
-// or a drag of the mouse from one point to another with the scroll bar moved meanwhile.
+// a click with Shift on the row's name, or a drag of the mouse from one point to another with the
+// scroll bar moved meanwhile.
 struct FarStep
 {
-    enum Kind { ScriptTogglesGroup, DragBarToEnd, DragBarToTop, ClickBoxAt, DragWithScroll } kind;
+    enum Kind { ScriptTogglesGroup, DragBarToEnd, DragBarToTop, ClickBoxAt, ShiftClickAt, DragWithScroll } kind;
     int group = 0;    // ScriptTogglesGroup
-    int y = 0;        // ClickBoxAt, DragWithScroll: where the mouse goes down, from the view's top
+    int y = 0;        // ClickBoxAt, ShiftClickAt, DragWithScroll: where the mouse goes down
     int scrolled = 0; // DragWithScroll: rows the scroll bar moves while the button is held
     int toY = 0;      // DragWithScroll: where the mouse goes up
 };
@@ -271,6 +272,9 @@ void doStep(QTreeWidget *tree, const FarStep &step)
     case FarStep::ClickBoxAt:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, boxOfRowAt(tree, step.y));
         break;
+    case FarStep::ShiftClickAt:
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, QPoint(viewport->width() / 2, step.y));
+        break;
     case FarStep::DragWithScroll: {
         const QPoint from(viewport->width() / 2, step.y);
         const QPoint to(viewport->width() / 2, step.toY);
@@ -337,6 +341,9 @@ TEST_P(TollvaneSelectionFarRows, farRowsAndTheMouseLookAndNotifyAsTheStockPathDo
         ASSERT_TRUE(shownRows(tree) == shownRows(&plain.tree));
     }
     EXPECT_FALSE(ours.entries.isEmpty());
+    if (c.selection != QAbstractItemView::NoSelection) {
+        EXPECT_FALSE(selectedTexts(tree).isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionFarRows,
@@ -369,10 +376,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionFarRows,
                                                    2,
                                                    400,
                                                    3,
-                                                   QAbstractItemView::ExtendedSelection,
+                                                   QAbstractItemView::MultiSelection,
                                                    {{FarStep::ClickBoxAt, 0, 40},
                                                     {FarStep::DragWithScroll, 0, 30, 25, 100},
                                                     {FarStep::DragBarToEnd},
                                                     {FarStep::DragWithScroll, 0, 120, -40, 10},
-                                                    {FarStep::DragWithScroll, 0, 10, 300, 60}}}),
+                                                    {FarStep::DragWithScroll, 0, 10, 300, 60}}},
+                                           FarCase{"aShiftClickAfterTheViewScrolledExtendsFromTheEarlierClick",
+                                                   2,
+                                                   400,
+                                                   3,
+                                                   QAbstractItemView::ExtendedSelection,
+                                                   {{FarStep::ClickBoxAt, 0, 40},
+                                                    {FarStep::DragBarToEnd},
+                                                    {FarStep::ShiftClickAt, 0, 60},
+                                                    {FarStep::DragWithScroll, 0, 30, -25, 100},
+                                                    {FarStep::DragBarToTop},
+                                                    {FarStep::ShiftClickAt, 0, 10}}}),
                          CaseName());
