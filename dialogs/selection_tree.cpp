@@ -53,7 +53,9 @@ int SelectionTree::verticalOffset() const
 
 void SelectionTree::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_topAtPress.isValid())
+    // From the first button down; a release that went elsewhere (a modal dialog opened by a slot)
+    // leaves nothing behind.
+    if (event->buttons() == event->button() || !m_topAtPress.isValid())
         m_topAtPress = indexAt(QPoint(0, 0));
     QTreeWidget::mousePressEvent(event);
 }
