@@ -84,6 +84,7 @@ void CheckCounts::clear()
 
 CheckCounts::Counted CheckCounts::CountedItems::exchange(const QTreeWidgetItem *item, Counted counted)
 {
+    static_assert(sizeof(QTreeWidgetItem) >= 1 << PlaceBits, "two items would share a place");
     const auto address = reinterpret_cast<std::uintptr_t>(item);
     const std::uintptr_t key = address >> AddressBits;
     if (!m_last || key != m_lastKey) {

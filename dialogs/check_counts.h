@@ -54,9 +54,9 @@ private:
         void clear();
 
     private:
-        // 64 KiB of memory, 8,192 items' places: no two items share 8 bytes of it.
-        static constexpr int AddressBits = 16;
-        static constexpr int PlaceBits = 3;
+        // 256 KiB of memory, 8,192 items' places: no two items share 32 bytes of it.
+        static constexpr int AddressBits = 18;
+        static constexpr int PlaceBits = 5;
         static constexpr int Places = 1 << (AddressBits - PlaceBits);
         // 64 places' bits, side by side.
         struct Bits
@@ -66,7 +66,7 @@ private:
         };
         using Block = std::array<Bits, Places / 64>;
 
-        // A block stays once made, until clear(): at most 1/32 of the memory its items lie in.
+        // A block stays once made, until clear(): at most 1/128 of the memory its items lie in.
         // Its nodes stay where they are as others come.
         std::unordered_map<std::uintptr_t, Block> m_blocks;
         // The block the last item was in, which the next one is most often in too.
