@@ -105,6 +105,21 @@ TEST_F(TollvaneSelectionTest, groupChecksLookAndNotifyAsTheStockPathDoesWithTwoL
 
 namespace {
 
+// `groups` groups of `libraries` each, in order, every `twoLineEvery`-th name on two lines (none
+// for 0).
+QVariantMap groupsOf(int groups, int libraries, int twoLineEvery)
+{
+    QVariantMap map;
+    for (int g = 0; g < groups; ++g) {
+        QVariantList names;
+        for (int l = 0; l < libraries; ++l)
+            names.append(twoLineEvery > 0 && l % twoLineEvery == 0 ? QStringLiteral("Library %1\nsecond line").arg(l)
+                                                                   : QStringLiteral("Library %1").arg(l));
+        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
+    }
+    return map;
+}
+
 // Keys pressed on the tree after filling it: its groups (each `libraries` long, every
 // `twoLineEvery`-th name on two lines, none for 0) and the keys, in order.
 struct JumpCase : NamedCase<JumpCase>
@@ -125,15 +140,7 @@ using TollvaneSelectionJumps = TollvaneSelectionTestOver<JumpCase>;
 TEST_P(TollvaneSelectionJumps, libraryKeysAfterAJumpLookAndNotifyAsTheStockPathDoes)
 {
     const JumpCase &c = GetParam();
-    QVariantMap map;
-    for (int g = 0; g < c.groups; ++g) {
-        QVariantList libraries;
-        for (int l = 0; l < c.libraries; ++l)
-            libraries.append(c.twoLineEvery > 0 && l % c.twoLineEvery == 0
-                                 ? QStringLiteral("Library %1\nsecond line").arg(l)
-                                 : QStringLiteral("Library %1").arg(l));
-        map.insert(QStringLiteral("Group %1").arg(g), libraries);
-    }
+    const QVariantMap map = groupsOf(c.groups, c.libraries, c.twoLineEvery);
     TollvaneSelection dialog;
     dialog.setAvailableItems(map);
     dialog.show();
@@ -304,15 +311,7 @@ QStringList selectedTexts(QTreeWidget *tree)
 TEST_P(TollvaneSelectionFarRows, farRowsAndTheMouseLookAndNotifyAsTheStockPathDoes)
 {
     const FarCase &c = GetParam();
-    QVariantMap map;
-    for (int g = 0; g < c.groups; ++g) {
-        QVariantList libraries;
-        for (int l = 0; l < c.libraries; ++l)
-            libraries.append(c.twoLineEvery > 0 && l % c.twoLineEvery == 0
-                                 ? QStringLiteral("Library %1\nsecond line").arg(l)
-                                 : QStringLiteral("Library %1").arg(l));
-        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), libraries);
-    }
+    const QVariantMap map = groupsOf(c.groups, c.libraries, c.twoLineEvery);
     TollvaneSelection dialog;
     dialog.setAvailableItems(map);
     dialog.show();
