@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -270,6 +274,168 @@ void SelectionClickLibraryAfterJump_Floor(benchmark::State &state)
     clickAfterJump(state, followingTree<true>);
 }
 
+// Group 19 of 20, far below the view, checked by a script's setCheckState (as a screen reader's
+// toggle sets it) for the first time: every iteration builds the dialog afresh, untimed, since
+// Qt keeps what it measured of the rows for the next change.
+template <typename Build, typename Check> void checkGroupBelowView(benchmark::State &state, Build build, Check check)
+{
+    const QVariantMap map = libraries(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto [owner, tree] = build(map);
+        QTreeWidgetItem *group = tree->topLevelItem(tree->topLevelItemCount() - 2);
+        state.ResumeTiming();
+        check(tree, group);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        QTreeWidgetItem *last = group->child(group->childCount() - 1);
+        if (group->checkState(0) != Qt::Checked || last->checkState(0) != Qt::Checked) {
+            state.SkipWithError("the group and its libraries are not checked");
+            break;
+        }
+        owner.reset();
+        state.ResumeTiming();
+    }
+}
+
+void SelectionCheckGroupBelowView(benchmark::State &state)
+{
+    checkGroupBelowView(
+        state,
+        [](const QVariantMap &map) {
+            std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
+            QTreeWidget *tree = treeOf(*dialog);
+            return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
+        },
+        [](QTreeWidget *, QTreeWidgetItem *group) { group->setCheckState(0, Qt::Checked); });
+}
+
+// The floor: the group and its libraries flipped while the tree's model is silent; none of their
+// rows shows, so nothing is repainted.
+void SelectionCheckGroupBelowView_Floor(benchmark::State &state)
+{
+    checkGroupBelowView(
+        state,
+        [](const QVariantMap &map) {
+            auto bare = std::make_shared<BareTree>();
+            bare->fill(map);
+            return std::make_pair(std::shared_ptr<void>(bare), bare->tree);
+        },
+        [](QTreeWidget *tree, QTreeWidgetItem *group) {
+            const QSignalBlocker silent(tree->model());
+            group->setCheckState(0, Qt::Checked);
+            for (int i = 0; i < group->childCount(); ++i)
+                group->child(i)->setCheckState(0, Qt::Checked);
+        });
+}
+
+// The vertical scroll bar's slider dragged to the end by the mouse: pressed at its middle, moved
+// below the bar's end, released.
+void dragScrollBarToEnd(QTreeWidget *tree)
+{
+    QScrollBar *bar = tree->verticalScrollBar();
+    // A tree filled while shown shows its scroll bar once it has laid its rows out.
+    (void)QTest::qWaitFor([bar] { return bar->isVisible(); });
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint end(slider.center().x(), bar->height() + slider.height());
+    QTest::mousePress(bar, Qt::LeftButton, {}, slider.center());
+    QTest::mouseMove(bar, QPoint(slider.center().x(), (slider.center().y() + end.y()) / 2));
+    QTest::mouseMove(bar, end);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, end);
+}
+
+// Where the style draws the item's check box in the tree's viewport.
+QPoint checkBoxCentre(QTreeWidget *tree, const QModelIndex &index)
+{
+    struct Delegate : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    } delegate;
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.rect = tree->visualRect(index);
+    option.widget = tree;
+    delegate.initStyleOption(&option, index);
+    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree).center();
+}
+
+// One group of N libraries (nothing checked), shown, the scroll bar dragged to the end by the
+// mouse, then the last library's box clicked: the person's first click after the drag is what is
+// timed, so every iteration builds the dialog and drags afresh, untimed. `click` clicks the box.
+template <typename Build, typename Click> void clickAfterDrag(benchmark::State &state, Build build, Click click)
+{
+    const QVariantMap map = libraries(int(state.range(0)), 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto [owner, tree] = build(map);
+        dragScrollBarToEnd(tree);
+        QCoreApplication::processEvents();
+        QTreeWidgetItem *group = tree->topLevelItem(0);
+        QTreeWidgetItem *last = group->child(group->childCount() - 1);
+        const QModelIndex lastIndex = tree->model()->index(group->childCount() - 1, 0, tree->model()->index(0, 0));
+        if (tree->verticalScrollBar()->value() != tree->verticalScrollBar()->maximum() ||
+            !tree->viewport()->rect().contains(tree->visualRect(lastIndex))) {
+            state.SkipWithError("the drag did not bring the last library into view");
+            break;
+        }
+        const QPoint box = checkBoxCentre(tree, lastIndex);
+        state.ResumeTiming();
+        click(tree, last, box);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (last->checkState(0) != Qt::Checked || group->checkState(0) != Qt::PartiallyChecked) {
+            state.SkipWithError("the click did not check the last library and mark its group partly checked");
+            break;
+        }
+        owner.reset();
+        state.ResumeTiming();
+    }
+}
+
+void clickBox(QTreeWidget *tree, QTreeWidgetItem *, QPoint box)
+{
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
+}
+
+void SelectionClickAfterDrag(benchmark::State &state)
+{
+    clickAfterDrag(
+        state,
+        [](const QVariantMap &map) {
+            std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
+            QTreeWidget *tree = treeOf(*dialog);
+            return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
+        },
+        clickBox);
+}
+
+// The same click by stock Qt: the library flips, its group is set partly checked.
+void SelectionClickAfterDrag_Bare(benchmark::State &state)
+{
+    clickAfterDrag(state, followingTree<false>, clickBox);
+}
+
+// The floor: what the click shows, without the mouse: the last library made current and flipped
+// (its row in view repaints), its group's state set with the model silent (its row is far above
+// the view, so nothing of it is painted).
+void SelectionClickAfterDrag_Floor(benchmark::State &state)
+{
+    clickAfterDrag(state, followingTree<true>, [](QTreeWidget *tree, QTreeWidgetItem *last, QPoint) {
+        tree->setCurrentItem(last, 0, QItemSelectionModel::NoUpdate);
+        last->setCheckState(0, Qt::Checked);
+    });
+}
+
 } // namespace
 
 BENCHMARK(SelectionFill)->Arg(1000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -307,6 +473,15 @@ BENCHMARK(SelectionClickLibraryAfterJump_Bare)->Arg(100000)->Iterations(3)->Unit
 BENCHMARK(SelectionClickLibraryAfterJump_Floor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionClickLibraryAfterJump)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectionClickLibraryAfterJump_Floor)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each first change needs the tree built afresh, untimed and slow: a few per repetition, one at
+// 1,000,000 libraries.
+BENCHMARK(SelectionCheckGroupBelowView)->Args({100000, 20})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionCheckGroupBelowView_Floor)->Args({100000, 20})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionCheckGroupBelowView)->Args({1000000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionCheckGroupBelowView_Floor)->Args({1000000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickAfterDrag)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickAfterDrag_Bare)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionClickAfterDrag_Floor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 namespace {
 

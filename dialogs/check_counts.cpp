@@ -18,7 +18,7 @@ bool carriesLibraryMarker(const QTreeWidgetItem *item, int column)
 {
     // A group carries no marker: no null string (the toString of nothing) reaches the comparison.
     const QVariant marker = item->data(column, Qt::UserRole);
-    return marker.typeId() == QMetaType::QString && marker.toString() == LibraryMarker;
+    return marker.typeId() == QMetaType::QString && *static_cast<const QString *>(marker.constData()) == LibraryMarker;
 }
 
 void CheckCounts::itemChanged(const QTreeWidgetItem *item)
@@ -29,18 +29,19 @@ void CheckCounts::itemChanged(const QTreeWidgetItem *item)
 
 void CheckCounts::count(const QTreeWidgetItem *item, bool checked, bool library)
 {
-    const auto counted = m_checked.constFind(item);
-    const bool wasChecked = counted != m_checked.cend();
-    const bool wasLibrary = wasChecked && *counted;
-    if (checked == wasChecked && library == wasLibrary)
-        return;
-    m_checkedLibraries += int(library) - int(wasLibrary);
-    if (checked != wasChecked)
-        m_checkedChildren[item->parent()] += checked ? 1 : -1;
-    if (checked)
-        m_checked.insert(item, library);
-    else
-        m_checked.erase(counted);
+    const Counted was = m_counted.exchange(item, {checked, library});
+    m_checkedLibraries += int(library) - int(was.library);
+    if (checked != was.checked)
+        checkedChildrenOf(item->parent()) += checked ? 1 : -1;
+}
+
+int &CheckCounts::checkedChildrenOf(const QTreeWidgetItem *parent)
+{
+    if (!m_lastParentCount || parent != m_lastParent) {
+        m_lastParent = parent;
+        m_lastParentCount = &m_checkedChildren[parent];
+    }
+    return *m_lastParentCount;
 }
 
 void CheckCounts::entered(const QTreeWidgetItem *item)
@@ -57,18 +58,17 @@ void CheckCounts::entered(const QTreeWidgetItem *item)
 
 void CheckCounts::leaving(const QTreeWidgetItem *item)
 {
-    // Only the row's own parent stays in the tree to keep a count.
-    if (m_checked.contains(item))
-        m_checkedChildren[item->parent()] -= 1;
     std::vector<const QTreeWidgetItem *> pending{item};
     while (!pending.empty()) {
         const QTreeWidgetItem *each = pending.back();
         pending.pop_back();
-        if (const auto counted = m_checked.constFind(each); counted != m_checked.cend()) {
-            m_checkedLibraries -= int(*counted);
-            m_checked.erase(counted);
-        }
-        m_checkedChildren.remove(each);
+        const Counted was = m_counted.exchange(each, {});
+        m_checkedLibraries -= int(was.library);
+        // Only the row's own parent stays in the tree to keep a count.
+        if (each == item && was.checked)
+            checkedChildrenOf(item->parent()) -= 1;
+        if (m_checkedChildren.erase(each) > 0 && each == m_lastParent)
+            m_lastParentCount = nullptr;
         for (int i = 0; i < each->childCount(); ++i)
             pending.push_back(each->child(i));
     }
@@ -76,7 +76,38 @@ void CheckCounts::leaving(const QTreeWidgetItem *item)
 
 void CheckCounts::clear()
 {
-    m_checked.clear();
+    m_counted.clear();
     m_checkedChildren.clear();
+    m_lastParentCount = nullptr;
     m_checkedLibraries = 0;
+}
+
+CheckCounts::Counted CheckCounts::CountedItems::exchange(const QTreeWidgetItem *item, Counted counted)
+{
+    static_assert(sizeof(QTreeWidgetItem) >= 1 << PlaceBits, "two items would share a place");
+    const auto address = reinterpret_cast<std::uintptr_t>(item);
+    const std::uintptr_t key = address >> AddressBits;
+    if (!m_last || key != m_lastKey) {
+        const auto found = m_blocks.find(key);
+        if (found != m_blocks.end())
+            m_last = &found->second;
+        else if (counted.checked)
+            m_last = &m_blocks[key];
+        else
+            return {}; // nothing of its block counted
+        m_lastKey = key;
+    }
+    const auto place = (address >> PlaceBits) % Places;
+    const std::uint64_t bit = std::uint64_t(1) << (place % 64);
+    Bits &bits = (*m_last)[place / 64];
+    const Counted was{(bits.checked & bit) != 0, (bits.library & bit) != 0};
+    bits.checked = counted.checked ? bits.checked | bit : bits.checked & ~bit;
+    bits.library = counted.library ? bits.library | bit : bits.library & ~bit;
+    return was;
+}
+
+void CheckCounts::CountedItems::clear()
+{
+    m_blocks.clear();
+    m_last = nullptr;
 }

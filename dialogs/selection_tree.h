@@ -7,10 +7,11 @@
 #include <QTreeWidget>
 
 // The selection dialog's tree: a stock QTreeWidget (it declares no meta-object of its own, so a
-// script finds and names it as one) whose view can take many check boxes' changes as one.
-// Invariant: inside a CheckBatch a change of only one row's check state is left to the batch's
-// end, which repaints that row where it shows, or the whole viewport after several (a row's size
-// never depends on its check state).
+// script finds and names it as one) whose view can take many check boxes' changes as one, and
+// never measures the rows between the view and a row far from it.
+// Invariant: a change of only one row's check state repaints that row where it shows and nothing
+// else (a row's size never depends on its check state); inside a CheckBatch it is left to the
+// batch's end, which repaints the row, or the whole viewport after several.
 class SelectionTree : public QTreeWidget
 {
 public:
@@ -53,18 +54,14 @@ public:
     };
 
 protected:
-    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override
-    {
-        // Otherwise the view locates the row among all rows between it and the view, measuring
-        // each. An editor on the row, or a screen reader, gets the stock reaction.
-        if (m_batches > 0 && topLeft == bottomRight && roles.size() == 1 && roles.front() == Qt::CheckStateRole &&
-            state() != EditingState && !isPersistentEditorOpen(topLeft) && !QAccessible::isActive()) {
-            if (m_heldBack++ == 0)
-                m_firstHeldBack = topLeft;
-            return;
-        }
-        QTreeWidget::dataChanged(topLeft, bottomRight, roles);
-    }
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
+    // How far the rows have moved up since a mouse button was pressed on the view, in pixels, while
+    // one is held (0 otherwise): all that the view's mouse handling reads of it unless Shift can
+    // extend a selection. Qt's own is the height of every row above the view, measuring each the
+    // first time.
+    int verticalOffset() const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void repaintHeldBack();
@@ -73,6 +70,8 @@ private:
     bool rowShows(const QModelIndex &index) const;
 
     const QPointer<QWidget> m_dialog;
+    // The row at the top of the view when a mouse button was pressed on it, while one is held.
+    QPersistentModelIndex m_topAtPress;
     int m_batches = 0;
     int m_heldBack = 0;
     QPersistentModelIndex m_firstHeldBack;

@@ -554,8 +554,10 @@ void SelectionTreeAccessible::modelChange(QAccessibleTableModelChangeEvent *even
 void SelectionTreeAccessible::checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                                  const QList<int> &roles)
 {
+    if (!QAccessible::isActive())
+        return;
     const QTreeView *view = tree();
-    if (!view || !QAccessible::isActive() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+    if (!view || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
         return;
     QAccessible::State changed;
     changed.checked = true;

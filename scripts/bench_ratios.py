@@ -47,6 +47,8 @@ FLOOR_GOALS = {
     "SelectionClose": 1.3,
     "SelectionCheckGroup": 3.0,
     "SelectionClickLibraryAfterJump": 3.0,
+    "SelectionCheckGroupBelowView": 3.0,
+    "SelectionClickAfterDrag": 3.0,
 }
 # Each action of ours from 100,000 to 1,000,000 items (the other arguments alike): ten times the
 # work should take at most about ten times as long. Where the least work itself grows more than

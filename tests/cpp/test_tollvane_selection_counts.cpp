@@ -131,3 +131,55 @@ TEST(SelectionCheckCounts, countsEqualAWalkOfTheTreeAfterEveryChange)
         }
     }
 }
+
+// Groups large enough that their libraries lie in many blocks of memory, checked in part and
+// whole, deleted, and made again in the memory the deleted ones leave: an item made where a
+// counted one was is counted from what it is.
+TEST(SelectionCheckCounts, countsHoldForLargeGroupsAndItemsMadeWhereDeletedOnesWere)
+{
+    std::mt19937 random(20270106);
+    CountedTree counted;
+    QTreeWidget &tree = counted.tree;
+    const auto addGroup = [&](int libraries) {
+        auto *group = new QTreeWidgetItem(QStringList(QStringLiteral("group")));
+        for (int i = 0; i < libraries; ++i) {
+            auto *library = new QTreeWidgetItem(group, QStringList(QString::number(i)));
+            library->setCheckState(0, Qt::Unchecked);
+            library->setData(0, Qt::UserRole, LibraryMarker);
+        }
+        group->setCheckState(0, Qt::Unchecked);
+        tree.addTopLevelItem(group);
+    };
+    for (int g = 0; g < 3; ++g)
+        addGroup(4000);
+    for (int round = 0; round < 12; ++round) {
+        QTreeWidgetItem *group = tree.topLevelItem(int(random() % unsigned(tree.topLevelItemCount())));
+        const unsigned action = random() % 4;
+        if (action == 0) {
+            // Every library, in order, as the dialog checks a group.
+            const Qt::CheckState state = group->child(0)->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+            for (int i = 0; i < group->childCount(); ++i)
+                group->child(i)->setCheckState(0, state);
+        } else if (action == 1) {
+            // Every third one from the end, and some markers taken.
+            for (int i = group->childCount() - 1; i >= 0; i -= 3) {
+                QTreeWidgetItem *library = group->child(i);
+                library->setCheckState(0, library->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                if (random() % 5 == 0)
+                    library->setData(0, Qt::UserRole, QVariant());
+            }
+        } else if (action == 2) {
+            delete group;
+            addGroup(int(2000 + random() % 4000));
+        } else {
+            // Checked while out of the tree, put back at the top.
+            QTreeWidgetItem *taken = tree.takeTopLevelItem(tree.indexOfTopLevelItem(group));
+            for (int i = 0; i < taken->childCount(); i += 2)
+                taken->child(i)->setCheckState(0, Qt::Checked);
+            tree.insertTopLevelItem(0, taken);
+        }
+        const QString difference = counted.difference();
+        ASSERT_TRUE(difference.isEmpty())
+            << "round " << round << ", action " << action << ": " << difference.toStdString();
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "tollvane_selection_testing.h"
 
+#include <QStyleOptionSlider>
+
 using namespace selection_testing;
 
 namespace {
@@ -103,6 +105,21 @@ TEST_F(TollvaneSelectionTest, groupChecksLookAndNotifyAsTheStockPathDoesWithTwoL
 
 namespace {
 
+// `groups` groups of `libraries` each, in order, every `twoLineEvery`-th name on two lines (none
+// for 0).
+QVariantMap groupsOf(int groups, int libraries, int twoLineEvery)
+{
+    QVariantMap map;
+    for (int g = 0; g < groups; ++g) {
+        QVariantList names;
+        for (int l = 0; l < libraries; ++l)
+            names.append(twoLineEvery > 0 && l % twoLineEvery == 0 ? QStringLiteral("Library %1\nsecond line").arg(l)
+                                                                   : QStringLiteral("Library %1").arg(l));
+        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
+    }
+    return map;
+}
+
 // Keys pressed on the tree after filling it: its groups (each `libraries` long, every
 // `twoLineEvery`-th name on two lines, none for 0) and the keys, in order.
 struct JumpCase : NamedCase<JumpCase>
@@ -123,15 +140,7 @@ using TollvaneSelectionJumps = TollvaneSelectionTestOver<JumpCase>;
 TEST_P(TollvaneSelectionJumps, libraryKeysAfterAJumpLookAndNotifyAsTheStockPathDoes)
 {
     const JumpCase &c = GetParam();
-    QVariantMap map;
-    for (int g = 0; g < c.groups; ++g) {
-        QVariantList libraries;
-        for (int l = 0; l < c.libraries; ++l)
-            libraries.append(c.twoLineEvery > 0 && l % c.twoLineEvery == 0
-                                 ? QStringLiteral("Library %1\nsecond line").arg(l)
-                                 : QStringLiteral("Library %1").arg(l));
-        map.insert(QStringLiteral("Group %1").arg(g), libraries);
-    }
+    const QVariantMap map = groupsOf(c.groups, c.libraries, c.twoLineEvery);
     TollvaneSelection dialog;
     dialog.setAvailableItems(map);
     dialog.show();
@@ -189,4 +198,198 @@ INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionJumps,
                                                     2,
                                                     {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space,
                                                      Qt::Key_End, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}}),
+                         CaseName());
+
+namespace {
+
+// One step done alike on both trees: a script's toggle of a group's box, a drag of the scroll
+// bar's slider by the mouse to an end, a click on the box of the row at a point of the viewport,
+// a click with Shift on the row's name, or a drag of the mouse from one point to another with the
+// scroll bar moved meanwhile.
+struct FarStep
+{
+    enum Kind { ScriptTogglesGroup, DragBarToEnd, DragBarToTop, ClickBoxAt, ShiftClickAt, DragWithScroll } kind;
+    int group = 0;    // ScriptTogglesGroup
+    int y = 0;        // ClickBoxAt, ShiftClickAt, DragWithScroll: where the mouse goes down
+    int scrolled = 0; // DragWithScroll: rows the scroll bar moves while the button is held
+    int toY = 0;      // DragWithScroll: where the mouse goes up
+};
+
+// The groups (each `libraries` long, every `twoLineEvery`-th name on two lines, none for 0), the
+// selection mode a script gives the tree, and the steps.
+struct FarCase : NamedCase<FarCase>
+{
+    int groups;
+    int libraries;
+    int twoLineEvery;
+    QAbstractItemView::SelectionMode selection;
+    std::vector<FarStep> steps;
+};
+
+using TollvaneSelectionFarRows = TollvaneSelectionTestOver<FarCase>;
+
+void dragSlider(QTreeWidget *tree, bool toEnd)
+{
+    QScrollBar *bar = tree->verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint to(slider.center().x(), toEnd ? bar->height() + slider.height() : -slider.height());
+    QTest::mousePress(bar, Qt::LeftButton, {}, slider.center());
+    QTest::mouseMove(bar, (slider.center() + to) / 2);
+    QTest::mouseMove(bar, to);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
+
+// Where the style draws the check box of the row at height `y` of the tree's viewport.
+QPoint boxOfRowAt(QTreeWidget *tree, int y)
+{
+    struct Delegate : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    } delegate;
+    const QModelIndex index = tree->indexAt(QPoint(tree->viewport()->width() / 2, y));
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.rect = tree->visualRect(index);
+    option.widget = tree;
+    delegate.initStyleOption(&option, index);
+    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree).center();
+}
+
+void doStep(QTreeWidget *tree, const FarStep &step)
+{
+    QWidget *viewport = tree->viewport();
+    switch (step.kind) {
+    case FarStep::ScriptTogglesGroup:
+        toggle(tree->topLevelItem(step.group));
+        break;
+    case FarStep::DragBarToEnd:
+    case FarStep::DragBarToTop:
+        dragSlider(tree, step.kind == FarStep::DragBarToEnd);
+        break;
+    case FarStep::ClickBoxAt:
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, boxOfRowAt(tree, step.y));
+        break;
+    case FarStep::ShiftClickAt:
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, QPoint(viewport->width() / 2, step.y));
+        break;
+    case FarStep::DragWithScroll: {
+        const QPoint from(viewport->width() / 2, step.y);
+        const QPoint to(viewport->width() / 2, step.toY);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->value() + step.scrolled);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        break;
+    }
+    }
+}
+
+QStringList selectedTexts(QTreeWidget *tree)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it)
+        texts.append((*it)->text(0));
+    return texts;
+}
+
+} // namespace
+
+// Rows far from the view: a script's group check far below or above it, the mouse's first click
+// after dragging the scroll bar to the end of a big group, and (where a script lets the tree
+// select) a drag of the mouse while the view scrolls: against the stock path, the states, every
+// itemChanged in order, the selection, the scroll value and range, and the pixels after each step.
+TEST_P(TollvaneSelectionFarRows, farRowsAndTheMouseLookAndNotifyAsTheStockPathDoes)
+{
+    const FarCase &c = GetParam();
+    const QVariantMap map = groupsOf(c.groups, c.libraries, c.twoLineEvery);
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(map);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget *tree = treeOf(dialog);
+    PlainSelection plain;
+    plain.fill(map);
+    plain.showLike(*tree);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
+    for (QTreeWidget *each : {tree, &plain.tree}) {
+        each->setFocusPolicy(Qt::NoFocus);
+        each->setSelectionMode(c.selection);
+    }
+    ChangeLog ours(tree);
+    ChangeLog stock(&plain.tree);
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+        for (QTreeWidget *each : {tree, &plain.tree})
+            doStep(each, c.steps[step]);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        ASSERT_EQ(snapshot(tree), snapshot(&plain.tree));
+        ASSERT_EQ(ours.entries, stock.entries);
+        ASSERT_EQ(selectedTexts(tree), selectedTexts(&plain.tree));
+        ASSERT_EQ(tree->verticalScrollBar()->value(), plain.tree.verticalScrollBar()->value());
+        ASSERT_EQ(tree->verticalScrollBar()->maximum(), plain.tree.verticalScrollBar()->maximum());
+        ASSERT_TRUE(shownRows(tree) == shownRows(&plain.tree));
+    }
+    EXPECT_FALSE(ours.entries.isEmpty());
+    if (c.selection != QAbstractItemView::NoSelection) {
+        EXPECT_FALSE(selectedTexts(tree).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionFarRows,
+                         ::testing::Values(FarCase{"scriptChecksOfGroupsFarBelowAndAboveTheView",
+                                                   20,
+                                                   150,
+                                                   4,
+                                                   QAbstractItemView::NoSelection,
+                                                   {{FarStep::ScriptTogglesGroup, 18},
+                                                    {FarStep::DragBarToEnd},
+                                                    {FarStep::ScriptTogglesGroup, 0},
+                                                    {FarStep::ScriptTogglesGroup, 19},
+                                                    {FarStep::ScriptTogglesGroup, 18},
+                                                    {FarStep::DragBarToTop},
+                                                    {FarStep::ScriptTogglesGroup, 0}}},
+                                           FarCase{"clicksAfterDraggingTheScrollBarToTheEndOfABigGroup",
+                                                   1,
+                                                   3000,
+                                                   7,
+                                                   QAbstractItemView::NoSelection,
+                                                   {{FarStep::DragBarToEnd},
+                                                    {FarStep::ClickBoxAt, 0, 150},
+                                                    {FarStep::ClickBoxAt, 0, 150},
+                                                    {FarStep::ClickBoxAt, 0, 5},
+                                                    {FarStep::DragBarToTop},
+                                                    {FarStep::ClickBoxAt, 0, 5},
+                                                    {FarStep::DragBarToEnd},
+                                                    {FarStep::ClickBoxAt, 0, 120}}},
+                                           FarCase{"aDragSelectionWhileTheViewScrollsStartsWhereTheButtonWentDown",
+                                                   2,
+                                                   400,
+                                                   3,
+                                                   QAbstractItemView::MultiSelection,
+                                                   {{FarStep::ClickBoxAt, 0, 40},
+                                                    {FarStep::DragWithScroll, 0, 30, 25, 100},
+                                                    {FarStep::DragBarToEnd},
+                                                    {FarStep::DragWithScroll, 0, 120, -40, 10},
+                                                    {FarStep::DragWithScroll, 0, 10, 300, 60}}},
+                                           FarCase{"aShiftClickAfterTheViewScrolledExtendsFromTheEarlierClick",
+                                                   2,
+                                                   400,
+                                                   3,
+                                                   QAbstractItemView::ExtendedSelection,
+                                                   {{FarStep::ClickBoxAt, 0, 40},
+                                                    {FarStep::DragBarToEnd},
+                                                    {FarStep::ShiftClickAt, 0, 60},
+                                                    {FarStep::DragWithScroll, 0, 30, -25, 100},
+                                                    {FarStep::DragBarToTop},
+                                                    {FarStep::ShiftClickAt, 0, 10}}}),
                          CaseName());
