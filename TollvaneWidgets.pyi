@@ -109,9 +109,9 @@ class TollvaneDisplay:
     def displayData(self) -> str:
         """The display settings document as JSON text, each assay's choices included.
 
-        Every assay of the input, "selected" set from its check box; an assay whose details were
-        stored has exactly its five settings, the others come back as given. Indented by four
-        spaces, members sorted by name.
+        Every assay of the input, "selected" set from its check box; one whose details were stored
+        has its five settings and "selected" alone, the others keep their settings as given.
+        Indented by four spaces, members sorted by name.
         """
 
     def run(self) -> bool:
