@@ -13,7 +13,7 @@ TEST_JOBS := $(or $(CMAKE_BUILD_PARALLEL_LEVEL),$(shell nproc))
 CLANG_FORMAT := $(VENV)/bin/clang-format
 
 .PHONY: all bootstrap configure build test lint format test-cpp test-python test-asan demo bench fuzz clean
-.PHONY: stubs translations screenshots test-release FORCE
+.PHONY: translations screenshots test-release FORCE
 FORCE:
 
 all: build
@@ -95,10 +95,6 @@ fuzz: bootstrap
 
 demo: build
 	@scripts/demo.sh $(BUILD)
-
-# The committed type stubs, regenerated from the built library (the tests check they match).
-stubs: build
-	$(PYTHON) scripts/stubs.py $(BUILD)/libTollvaneWidgets.so TollvaneWidgets.pyi
 
 # The translation template and the German translation, brought up to date with the dialogs'
 # texts by lupdate; the German texts themselves are written in translations/TollvaneWidgets_de.ts.

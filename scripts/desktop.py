@@ -132,6 +132,14 @@ class VirtualDisplay:
     def type(self, text):
         self.run_tool("xdotool", "type", "--delay", "30", text)
 
+    def play(self, steps):
+        """Does each step in turn: "type:TEXT" types TEXT, anything else is a key pressed."""
+        for step in steps:
+            if step.startswith("type:"):
+                self.type(step.removeprefix("type:"))
+            else:
+                self.key(step)
+
     def click(self, window, x, y):
         """A left click at (x, y) inside `window`."""
         self.run_tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")

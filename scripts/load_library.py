@@ -2,8 +2,7 @@
 
 Python's standard finder only finds a file named after the module with the interpreter's
 extension suffix (what `cmake --install` installs); the build's libTollvaneWidgets.so, which the
-host loads, needs this. Used by scripts/stubs.py and by the tests that load the library into
-another interpreter.
+host loads, needs this. Used by the tests that load the library into another interpreter.
 """
 
 import importlib.machinery

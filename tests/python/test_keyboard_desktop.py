@@ -101,11 +101,7 @@ DISPLAY_SESSIONS = {
 def test_keyboard_alone_completes_the_display_dialog(xdisplay, keys, expected):
     run = xdisplay.start(DISPLAY)
     xdisplay.wait_window("Tollvane Data")
-    for key in keys:
-        if key.startswith("type:"):
-            xdisplay.type(key.removeprefix("type:"))
-        else:
-            xdisplay.key(key)
+    xdisplay.play(keys)
     status, out, err = run.finish()
     assert status == 0, err
     assert [json.loads(line) for line in out.splitlines()] == [expected]

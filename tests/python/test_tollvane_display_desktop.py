@@ -120,11 +120,7 @@ SEARCH_KEYS = {
 def test_return_and_escape_in_the_search_keep_the_dialog_open(xdisplay, keys, expected):
     run = xdisplay.start(SCRIPT)
     xdisplay.wait_window("Tollvane Data")
-    for key in keys:
-        if key.startswith("type:"):
-            xdisplay.type(key.removeprefix("type:"))
-        else:
-            xdisplay.key(key)
+    xdisplay.play(keys)
     status, out, err = run.finish()
     assert status == 0, err
     assert [json.loads(line) for line in out.splitlines()] == [expected]
