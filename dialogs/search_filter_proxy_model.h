@@ -60,7 +60,7 @@ private:
     // Before and after a change of the source's rows, columns or layout, or a reset.
     void sourceChanges();
     void sourceChanged();
-    // Keep m_names in step with the source's rows.
+    // Keep m_names in step with the source's rows (search_filter_proxy_model_names.cpp).
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
     void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
     void forgetNames();

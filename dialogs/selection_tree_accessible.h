@@ -67,7 +67,11 @@ public:
     QAccessibleInterface *headerCell(int column) const;
 
 private:
-    friend class ShownRows;
+    // The cells, in selection_tree_accessible_cells.h.
+    class LeafCell;
+    class RowCell;
+    class HeaderCell;
+
     // Tells a screen reader of every check box that changed in the model, in a row that it has
     // asked for or that shows on screen.
     void checkStatesChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
