@@ -16,6 +16,8 @@ targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=(test)
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# The repository's own folder, which a worktree's .git file only points at: the root clones from it.
+git_dir=$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir)
 cache=${TOLLVANE_RELEASE_CACHE:-/var/cache/tollvane-release}
 root=$cache/roots/$release
 # Raised whenever what a root is made with changes, so that older roots are made again. (2: the
@@ -52,19 +54,19 @@ mkdir -p "$cache/roots"
 exec 9>"$cache/roots/$release.lock"
 flock 9
 
-# Runs a command in the root as root, with /proc, /sys, /dev, the repository (read-only at
-# /mnt/source) and the folder beside it that the tests read shared data from (read-only at
-# /root/tollvane/shared), all in a private mount namespace.
+# Runs a command in the root as root, with /proc, /sys, /dev, the repository's git folder
+# (read-only at /mnt/source) and the folder beside the checkout that the tests read shared data
+# from (read-only at /root/tollvane/shared), all in a private mount namespace.
 in_root() {
-    unshare --mount --propagation private --fork -- bash -s "$root" "$repo" "$@" <<'EOF'
+    unshare --mount --propagation private --fork -- bash -s "$root" "$repo" "$git_dir" "$@" <<'EOF'
 set -euo pipefail
-root=$1 repo=$2
-shift 2
+root=$1 repo=$2 git_dir=$3
+shift 3
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"
 mkdir -p "$root/mnt/source" "$root/root/tollvane/shared"
-mount --bind -o ro "$repo" "$root/mnt/source"
+mount --bind -o ro "$git_dir" "$root/mnt/source"
 if [ -d "$repo/../shared" ]; then
     mount --bind -o ro "$repo/../shared" "$root/root/tollvane/shared"
 fi
