@@ -40,7 +40,7 @@ for target in "$@"; do
     if [ "$jobs" -gt 1 ]; then
         runs=("$logs"/fuzz-*.log)
     fi
-    awk '/^stat::(number_of_executed_units|number_of_actions):/ { sum[$1] += $2 }
+    awk '/^stat::(number_of_executed_units|number_of_actions|actions_[a-z_]+):/ { sum[$1] += $2 }
          /^stat::peak_rss_mb:/ { if ($2 > rss) rss = $2 }
          END { for (s in sum) printf "%s %d\n", s, sum[s]; printf "stat::peak_rss_mb: %d\n", rss }' "${runs[@]}" | sort
     grep -a -h -o 'DONE *cov: [0-9]* ft: [0-9]*' "${runs[@]}" | sort -k3 -n | tail -n 1 | sed 's/^DONE */  /'
