@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -138,8 +139,12 @@ ProgressDialog::~ProgressDialog() = default;
 
 void ProgressDialog::reject()
 {
+    // A script's slot on rejected or finished may delete the dialog (sip.delete): then there is
+    // nothing left to mark.
+    const QPointer<ProgressDialog> self(this);
     QDialog::reject();
-    d->m_cancelled = true;
+    if (self)
+        d->m_cancelled = true;
 }
 
 bool ProgressDialog::cancelled() const

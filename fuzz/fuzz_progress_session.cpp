@@ -12,6 +12,8 @@
 //   m  modal set (a byte: even False, odd True)   T  setWindowTitle (a byte picks the title)
 //   y  a script's slot armed on rejected or finished (a byte picks), run once at its next
 //      emission, reading cancelled(), whether the dialog is shown and its result
+//   d  the script deletes the dialog: at once, with deleteLater, or from a slot on rejected or
+//      finished   p  the script deletes a part: the label, its layout, the buttons or one of them
 // An input may start with "L" and a byte choosing the C, German or French locale.
 // The dialog starts shown; user actions on a hidden dialog do nothing. After every action the
 // label's text as set, how a cut label shows it, cancelled(), visibility, modality, the title,
@@ -44,7 +46,7 @@ struct ShownSession : ProgressSession
     {
         std::optional<Divergence> divergence = compare();
         // Qt lists a hidden window as modal only by a fault, and crashes on it once it is deleted.
-        if (!divergence && !dialog.isVisible() && dialog.windowHandle() &&
+        if (!divergence && !deleted() && !dialog.isVisible() && dialog.windowHandle() &&
             QGuiApplication::modalWindow() == dialog.windowHandle())
             divergence = Divergence{QStringLiteral("modal windows"),
                                     QStringLiteral("the hidden dialog is still Qt's modal window")};

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 // Actions run over the whole fuzzing run, printed when it ends (beside libFuzzer's own stat::
-// lines, in their form).
+// lines, in their form), and then each of the rarer script actions counted by name.
 inline unsigned long long &sessionActions()
 {
     static unsigned long long count = 0;
@@ -23,7 +23,11 @@ inline unsigned long long &sessionActions()
 inline void startSessionFuzzing()
 {
     startFuzzApplication();
-    std::atexit([] { std::fprintf(stderr, "stat::number_of_actions: %llu\n", sessionActions()); });
+    std::atexit([] {
+        std::fprintf(stderr, "stat::number_of_actions: %llu\n", sessionActions());
+        for (const auto &[name, count] : sessionActionCounts())
+            std::fprintf(stderr, "stat::actions_%s: %llu\n", name.c_str(), count);
+    });
 }
 
 // One input's session: the dialog made in the input's locale and shown, as run() shows it, then

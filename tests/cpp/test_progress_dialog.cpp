@@ -473,3 +473,38 @@ TEST_F(ProgressDialogTest, movedToANarrowerScreenIsCutToItOnTheNextTick)
     expectFitsItsScreen(dialog);
     dialog.hide();
 }
+
+// A script's slot that deletes the dialog (sip.delete) on finished, the last signal of a
+// rejection, whichever way the dialog is rejected: the rejection ends with the dialog, and touches
+// nothing of it after. (QDialog emits finished after rejected without asking whether the dialog
+// is still there: a slot on rejected can only delete it later.)
+struct DeletedFromASlotCase : NamedCase<DeletedFromASlotCase>
+{
+    std::function<void(ProgressDialog &)> reject;
+};
+
+using ProgressDialogDeletedFromASlot = ::testing::TestWithParam<DeletedFromASlotCase>;
+
+TEST_P(ProgressDialogDeletedFromASlot, rejectionEndsWithTheDialog)
+{
+    QPointer<ProgressDialog> dialog = new ProgressDialog;
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QObject::connect(dialog, &QDialog::finished, dialog, [&dialog] { delete dialog.data(); });
+    GetParam().reject(*dialog);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressDialogDeletedFromASlot,
+    ::testing::Values(DeletedFromASlotCase{"reject", [](ProgressDialog &dialog) { dialog.reject(); }},
+                      DeletedFromASlotCase{"cancel",
+                                           [](ProgressDialog &dialog) {
+                                               QTest::mouseClick(buttonOf(dialog, QDialogButtonBox::Cancel),
+                                                                 Qt::LeftButton);
+                                           }},
+                      DeletedFromASlotCase{"escape",
+                                           [](ProgressDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+                      DeletedFromASlotCase{"closingTheWindow", [](ProgressDialog &dialog) { dialog.close(); }}),
+    CaseName());

@@ -63,6 +63,20 @@ public:
     // How many documents were given, so that a loop over the rows sees a new one.
     int fills = 0;
 
+    // Set once a script deleted the dialog: nothing is left to compare but that it is gone, and
+    // every later call of the script raises.
+    bool deleted = false;
+    // The first part the dialog uses (a widget, a model) that a script deleted, by its object
+    // name. From then on the dialog touches none of its parts again: setDisplayData, Select all and
+    // Clear do nothing, displayData() gives no document (empty bytes), and the dialog only opens
+    // and closes as a QDialog does.
+    QString lostPart;
+    // A script's slot on the list model's rowsInserted, run as setDisplayData enters the rows of a
+    // document that has any.
+    std::function<void()> rowsInsertedSlot;
+
+    bool partLost() const { return !lostPart.isEmpty(); }
+
     // The uncertainty text the editor was last loaded with, and the document's own value when that
     // text stands for a number no float holds.
     QString loadedUncertainty;
@@ -91,7 +105,9 @@ public:
 
     void setDisplayData(const QByteArray &text)
     {
-        ++fills;
+        if (deleted || partLost())
+            return;
+        const int filled = ++fills;
         current.clear();
         // Clearing the model empties the selection (the slot then saves nothing) and the current row.
         select(-1);
@@ -101,6 +117,15 @@ public:
         checked.clear();
         for (const QString &name : std::as_const(names))
             checked.push_back(data.value(name).toMap().value(QStringLiteral("selected"), true).toBool());
+        // The rows enter the model at once; a slot that gives another document meanwhile (or
+        // deletes the dialog) ends this one there, and its own first row stays selected.
+        if (!names.isEmpty() && rowsInsertedSlot) {
+            // A copy: the slot may disconnect itself.
+            const std::function<void()> slot = rowsInsertedSlot;
+            slot();
+        }
+        if (deleted || fills != filled)
+            return;
         // The first row of the list as the search shows it.
         const std::vector<int> rows = shownRows();
         if (!rows.empty())
@@ -138,11 +163,13 @@ public:
     }
 
     // Select all and Clear, over the rows as they are on every pass. A new document that a slot
-    // gives meanwhile ends them: nothing of the loop reaches it.
+    // gives meanwhile ends them (nothing of the loop reaches it), as does the dialog's deletion.
     void setEveryCheckState(bool check)
     {
+        if (deleted || partLost())
+            return;
         const int filled = fills;
-        for (int row = 0; row < names.size() && fills == filled; ++row)
+        for (int row = 0; row < names.size() && fills == filled && !deleted; ++row)
             setChecked(row, check);
     }
 

@@ -23,6 +23,14 @@
 //      click on Select all or one on Clear
 //   g  a script's cosmetic change of a row's item: its tooltip, its text colour or its
 //      background (a byte picks the row, one the change)
+//   d  the script deletes the dialog (a byte picks how): at once from outside, with deleteLater
+//      and the events run, from a slot on the list model's itemChanged while the script's Select
+//      all or Clear runs (a byte picks which), or from a slot on the model's rowsInserted while
+//      setDisplayData of a generated document runs
+//   p  the script deletes a part of the dialog (a byte picks it): each widget and model the
+//      dialog uses, the group of the details editor, and the button box, which it does not use
+//   q  a slot on the list model's rowsInserted, then setDisplayData of a generated document: the
+//      slot, run once as the rows enter, refills the dialog with another one or clears it
 // An input may start with "L" and a byte choosing the C, German or French locale. User actions
 // on a hidden dialog do nothing, as a person cannot reach it.
 //
@@ -32,6 +40,13 @@
 // and its tooltip, the search text and whether the dialog is open. The row a page key moves to is
 // the view's geometry, not the dialog's: it is read from the view and given to the rendering as
 // the person's move.
+//
+// A deletion is the script's, as a PyQt6 script's sip.delete or deleteLater: once the dialog is
+// gone nothing else runs (the script's next call raises) and the comparison is that it is gone.
+// Once a part the dialog uses is gone the dialog touches none of its parts: its script calls do
+// nothing, displayData() gives empty bytes, and only what a QDialog does on its own (opening,
+// closing) and the buttons left are run and compared. Each deletion and each slot run inside the
+// dialog's own call is counted (sessionActionCounts).
 
 #include "dialogs/tollvane_display.h"
 #include "tests/oracle/plain_display.h"
@@ -51,6 +66,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItem>
@@ -59,6 +75,8 @@
 #include <QStringList>
 #include <QStyleOptionButton>
 
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace display_session {
@@ -210,7 +228,8 @@ QByteArray generatedDocument(SessionProgram &program)
 class DisplaySession
 {
 public:
-    TollvaneDisplay dialog;
+    // On the heap, since a script may delete it; m_alive tells whether it is still there.
+    TollvaneDisplay &dialog = *new TollvaneDisplay;
     PlainDisplay plain;
 
     DisplaySession()
@@ -219,6 +238,9 @@ public:
         dialog.installEventFilter(&m_events);
         list->installEventFilter(&m_events);
     }
+    ~DisplaySession() { delete m_alive.data(); }
+    DisplaySession(const DisplaySession &) = delete;
+    DisplaySession &operator=(const DisplaySession &) = delete;
 
     // The dialog shown and active, as run() shows it.
     void start()
@@ -233,6 +255,11 @@ public:
 
     void run(SessionProgram &program)
     {
+        // The script's calls on a deleted dialog raise: there is nothing more to do.
+        if (!m_alive) {
+            (void)program.byte();
+            return;
+        }
         runAction(program);
         // A resize shows the current assay's name again, elided to the label's new width.
         if (std::exchange(m_events.resized, false))
@@ -241,8 +268,10 @@ public:
 
     void runAction(SessionProgram &program)
     {
-        const int action = program.action("DJRsSkmMnactTuUbzhwioxXygef");
+        const int action = program.action("DJRsSkmMnactTuUbzhwioxXygefdpq");
         const bool open = plain.open;
+        if (plain.partLost() && !runsWithAPartLost(action))
+            return;
         switch (action) {
         case 0:
             setDisplayData(generatedDocument(program));
@@ -257,7 +286,7 @@ public:
         case 3:
         case 4: {
             const QString typed = action == 3 ? QString::fromUtf8(program.pick(SearchText)) : QString();
-            if (!open)
+            if (!open || !searchField)
                 break;
             note(action == 3 ? QStringLiteral("type \"%1\" into the search").arg(typed)
                              : QStringLiteral("Backspace in the search"));
@@ -312,7 +341,7 @@ public:
             break;
         case 9:
         case 10:
-            if (!open)
+            if (!open || !(action == 9 ? selectButton : clearButton))
                 break;
             if (!clickButton(action == 9 ? selectButton : clearButton))
                 break;
@@ -356,7 +385,8 @@ public:
                 pressKey(&dialog, Qt::Key_Escape);
                 break;
             }
-            if (!clickButton(buttons->button(action == 20 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)))
+            if (!buttons ||
+                !clickButton(buttons->button(action == 20 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)))
                 break;
             note(action == 20 ? QStringLiteral("OK") : QStringLiteral("Cancel"));
             // Closing the dialog reaches the rendering as the dialog's hide event.
@@ -369,8 +399,18 @@ public:
         case 24:
             cosmeticChange(program);
             break;
-        default:
+        case 25:
+        case 26:
             keyOnFocusedWidget(action == 25 ? Qt::Key_Return : Qt::Key_Escape, program.byte(), open);
+            break;
+        case 27:
+            deleteDialog(program);
+            break;
+        case 28:
+            deletePart(program);
+            break;
+        default:
+            refillOnRowsInserted(program);
             break;
         }
     }
@@ -378,7 +418,19 @@ public:
     // The first observable in which the dialog and the plain rendering differ, or empty.
     QString divergence() const
     {
+        if (!m_alive || plain.deleted)
+            return !m_alive == plain.deleted
+                       ? QString()
+                       : differ(QStringLiteral("deleted"), QString::number(!m_alive), QString::number(plain.deleted));
         const QByteArray text = dialog.displayData();
+        if (plain.partLost()) {
+            if (!text.isEmpty())
+                return QStringLiteral("displayData() with the %1 deleted: ").arg(plain.lostPart) +
+                       QString::fromUtf8(text);
+            if (dialog.isVisible() != plain.open)
+                return differ(QStringLiteral("open"), QString::number(dialog.isVisible()), QString::number(plain.open));
+            return QString();
+        }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         (void)utf8.decode(text);
         if (utf8.hasError())
@@ -454,7 +506,7 @@ public:
     }
 
 private:
-    enum class Script { None, Refill, SelectAll, Clear };
+    enum class Script { None, Refill, SelectAll, Clear, Delete };
     enum class Side { Dialog, Plain };
 
     QListView *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
@@ -465,9 +517,11 @@ private:
     QLineEdit *displayName = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditDisplayName"));
     QLineEdit *uncertainty = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditUncertainty"));
     QLabel *nameLabel = dialog.findChild<QLabel *>(QStringLiteral("assayNameLabel"));
-    QPushButton *selectButton = dialog.findChild<QPushButton *>(QStringLiteral("selectButton"));
-    QPushButton *clearButton = dialog.findChild<QPushButton *>(QStringLiteral("clearButton"));
-    QDialogButtonBox *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QPointer<QPushButton> selectButton = dialog.findChild<QPushButton *>(QStringLiteral("selectButton"));
+    QPointer<QPushButton> clearButton = dialog.findChild<QPushButton *>(QStringLiteral("clearButton"));
+    QPointer<QDialogButtonBox> buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QPointer<QLineEdit> searchField = search;
+    QPointer<QAbstractItemModel> m_filter = listed;
     QAbstractButton *editorButtons[4] = {dialog.findChild<QCheckBox *>(QStringLiteral("cbDisplayCount")),
                                          dialog.findChild<QCheckBox *>(QStringLiteral("cbDisplayValues")),
                                          dialog.findChild<QRadioButton *>(QStringLiteral("rbArithmetic")),
@@ -500,6 +554,7 @@ private:
     };
     WindowEvents m_events{plain};
 
+    QPointer<TollvaneDisplay> m_alive{&dialog};
     Script m_armedOnDialog = Script::None;
     Script m_armedOnPlain = Script::None;
     QByteArray m_refill;
@@ -690,6 +745,11 @@ private:
         if (script == Script::Refill)
             what += QStringLiteral(" with ") + QString::fromLatin1(m_refill.toPercentEncoding(" {}\":,[]"));
         note(QStringLiteral("a slot on itemChanged armed: %1").arg(what));
+        armOnItemChanged(script);
+    }
+
+    void armOnItemChanged(Script script)
+    {
         m_armedOnDialog = script;
         m_armedOnPlain = script;
         // Connected only while armed, after the dialog's own connection, as a script connects to
@@ -706,9 +766,22 @@ private:
     {
         if (script == Script::None)
             return;
-        if (side == Side::Dialog)
+        static const char *const Counted[] = {"", "refill", "select_all", "clear", "deletion"};
+        if (side == Side::Dialog) {
             note(QStringLiteral("  the armed slot runs"));
+            countSessionAction(std::string("display_") +
+                               (script == Script::Refill && m_refill != "{}" && !m_refill.isEmpty() ? "refill"
+                                : script == Script::Refill                                          ? "emptying"
+                                                           : Counted[int(script)]) +
+                               "_in_item_changed");
+        }
         switch (script) {
+        case Script::Delete:
+            if (side == Side::Dialog)
+                delete &dialog;
+            else
+                plain.deleted = true;
+            break;
         case Script::Refill:
             if (side == Side::Dialog)
                 dialog.setDisplayData(m_refill);
@@ -717,14 +790,139 @@ private:
             break;
         case Script::SelectAll:
         case Script::Clear:
-            if (side == Side::Dialog)
-                (script == Script::SelectAll ? selectButton : clearButton)->click();
-            else
+            if (side == Side::Dialog) {
+                if (QPushButton *button = script == Script::SelectAll ? selectButton : clearButton)
+                    button->click();
+            } else
                 plain.setEveryCheckState(script == Script::SelectAll);
             break;
         case Script::None:
             break;
         }
+    }
+
+    // Whether the action `action` (its index among the letters) runs once a part the dialog uses
+    // is gone: the script's calls, the window's actions, the buttons left, and further deletions.
+    static bool runsWithAPartLost(int action)
+    {
+        return action <= 4 || action == 9 || action == 10 || (action >= 16 && action <= 22) || action == 27 ||
+               action == 28;
+    }
+
+    void deleteDialog(SessionProgram &program)
+    {
+        const int how = program.below(4);
+        // With a part gone, Select all and setDisplayData run no slot of the script's (and the
+        // list's model may be gone).
+        if (how >= 2 && plain.partLost())
+            return;
+        switch (how) {
+        case 0:
+            note(QStringLiteral("the script deletes the dialog"));
+            countSessionAction("display_deletion_at_once");
+            plain.deleted = true;
+            delete &dialog;
+            break;
+        case 1:
+            note(QStringLiteral("the script deletes the dialog with deleteLater, and the events run"));
+            countSessionAction("display_deletion_later");
+            plain.deleted = true;
+            dialog.deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        case 2: {
+            // The list model's itemChanged during the script's Select all or Clear.
+            const bool selectAll = program.below(2) == 0;
+            QPushButton *button = selectAll ? selectButton : clearButton;
+            if (!button)
+                break;
+            note(QStringLiteral("a slot on itemChanged that deletes the dialog, then the script's %1")
+                     .arg(selectAll ? QStringLiteral("Select all") : QStringLiteral("Clear")));
+            armOnItemChanged(Script::Delete);
+            button->click();
+            plain.setEveryCheckState(selectAll);
+            // A loop that changed no box ran no slot.
+            if (m_alive) {
+                QObject::disconnect(m_scriptConnection);
+                m_armedOnDialog = m_armedOnPlain = Script::None;
+            }
+            break;
+        }
+        default: {
+            const QByteArray text = generatedDocument(program);
+            note(QStringLiteral("a slot on rowsInserted that deletes the dialog, then setDisplayData(%1)")
+                     .arg(QString::fromLatin1(text.toPercentEncoding(" {}\":,[]"))));
+            callWithSlotOnRowsInserted(
+                text,
+                [this] {
+                    countSessionAction("display_deletion_in_rows_inserted");
+                    delete &dialog;
+                },
+                [this] { plain.deleted = true; });
+            break;
+        }
+        }
+    }
+
+    // setDisplayData(text) with a script's slot on the list model's rowsInserted, run once: `onDialog`
+    // as the dialog enters the rows, `onPlain` as the rendering does.
+    template <class OnDialog, class OnPlain>
+    void callWithSlotOnRowsInserted(const QByteArray &text, OnDialog onDialog, OnPlain onPlain)
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(assays, &QAbstractItemModel::rowsInserted, &dialog, [connection, onDialog] {
+            QObject::disconnect(*connection);
+            onDialog();
+        });
+        plain.rowsInsertedSlot = [this, onPlain] {
+            plain.rowsInsertedSlot = nullptr;
+            onPlain();
+        };
+        dialog.setDisplayData(text);
+        plain.setDisplayData(text);
+        plain.rowsInsertedSlot = nullptr;
+        if (m_alive)
+            QObject::disconnect(*connection);
+    }
+
+    void refillOnRowsInserted(SessionProgram &program)
+    {
+        const QByteArray text = generatedDocument(program);
+        const bool empties = program.below(4) == 0;
+        const QByteArray refill = empties ? QByteArray() : generatedDocument(program);
+        note(QStringLiteral("a slot on rowsInserted that %1, then setDisplayData(%2)")
+                 .arg(empties ? QStringLiteral("empties the dialog")
+                              : QStringLiteral("refills the dialog with ") +
+                                    QString::fromLatin1(refill.toPercentEncoding(" {}\":,[]")),
+                      QString::fromLatin1(text.toPercentEncoding(" {}\":,[]"))));
+        callWithSlotOnRowsInserted(
+            text,
+            [this, refill, empties] {
+                countSessionAction(empties ? "display_emptying_in_rows_inserted" : "display_refill_in_rows_inserted");
+                dialog.setDisplayData(refill);
+            },
+            [this, refill] { plain.setDisplayData(refill); });
+    }
+
+    // A part of the dialog deleted by the script, found as a script finds it: by its object name,
+    // the list's filter model as the list's model.
+    void deletePart(SessionProgram &program)
+    {
+        static const char *const Parts[] = {
+            "assayModel",     "listView",       "lineEditSearch",  "lineEditDisplayName", "lineEditUncertainty",
+            "assayNameLabel", "cbDisplayCount", "cbDisplayValues", "rbArithmetic",        "rbgeometric",
+            "selectButton",   "clearButton",    "groupBox",        "buttonBox",           "filterModel"};
+        const QString name = QString::fromLatin1(program.pick(Parts));
+        QObject *part = name == QStringLiteral("filterModel") ? m_filter.data() : dialog.findChild<QObject *>(name);
+        // A part deleted already (also with the one that held it) is not there to delete.
+        if (!part)
+            return;
+        note(QStringLiteral("the script deletes the dialog's %1").arg(name));
+        countSessionAction("display_deleted_part_" + name.toLower().toStdString());
+        // The button box holds only OK and Cancel, which the dialog never touches.
+        if (name != QStringLiteral("buttonBox") && !plain.partLost())
+            plain.lostPart = name;
+        delete part;
     }
 
     void cosmeticChange(SessionProgram &program)
@@ -762,10 +960,10 @@ private:
                                     editorButtons[3],
                                     selectButton,
                                     clearButton,
-                                    buttons->button(QDialogButtonBox::Ok),
-                                    buttons->button(QDialogButtonBox::Cancel)};
+                                    buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr,
+                                    buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr};
         QWidget *widget = widgets[b % 12];
-        if (!open)
+        if (!open || !widget)
             return;
         widget->setFocus(Qt::TabFocusReason);
         if (QApplication::focusWidget() != widget)
@@ -792,7 +990,7 @@ private:
         // Escape, Cancel and OK close the dialog, which reaches the rendering as its hide event.
         if (key == Qt::Key_Return && (clicked == selectButton || clicked == clearButton))
             plain.setEveryCheckState(clicked == selectButton);
-        else if (key == Qt::Key_Return && clicked == buttons->button(QDialogButtonBox::Ok))
+        else if (key == Qt::Key_Return && buttons && clicked == buttons->button(QDialogButtonBox::Ok))
             plain.accept();
     }
 };

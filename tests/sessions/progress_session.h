@@ -12,11 +12,23 @@
 //   m  modal set (a byte: even False, odd True)   T  setWindowTitle (a byte picks the title)
 //   y  a script's slot armed on rejected or finished (a byte picks), to run once at its next
 //      emission: it reads cancelled(), whether the dialog is shown and its result
+//   d  the script deletes the dialog (a byte picks how): at once from outside, with deleteLater
+//      and the events run, or from a slot armed on rejected (with deleteLater, the events run
+//      after the action) or finished (at once), at its next emission
+//   p  the script deletes a part of the dialog (a byte picks it): the label, its layout, the
+//      button box, Cancel or the hidden OK
 // A person's click and keys reach only a shown dialog. Compared: the label's text as set (the
 // label's tooltip where the text is cut, else its text), that a cut text shows its start and an
 // ellipsis and that the label fits the room the dialog gives it, cancelled(), visibility,
 // modality, the window title, the result, what the script's slot read, that Cancel has the
 // focus and is the only button shown.
+//
+// A deletion is the script's, as a PyQt6 script's sip.delete or deleteLater. Once the dialog is
+// gone nothing else runs (the script's next call raises) and the comparison is that it is gone.
+// Once the label or its layout is gone, setMessage and tick raise before they touch the dialog
+// (the module's check of the parts each call needs): they are not called, and the label is no
+// longer compared; a person's click and keys reach only the buttons left. Each deletion is
+// counted (sessionActionCounts).
 
 #include "dialogs/progress_dialog.h"
 #include "tests/oracle/plain_progress.h"
@@ -25,6 +37,8 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
@@ -32,6 +46,7 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 class ProgressSession
 {
@@ -44,9 +59,10 @@ public:
         QString text() const { return observable + QStringLiteral(": ") + detail; }
     };
 
-    static constexpr const char *Letters = "MBtwvhzixXRScramTy";
+    static constexpr const char *Letters = "MBtwvhzixXRScramTydp";
 
-    ProgressDialog dialog;
+    // On the heap, since a script may delete it.
+    ProgressDialog &dialog = *new ProgressDialog;
     PlainProgress plain;
 
     ProgressSession()
@@ -57,12 +73,20 @@ public:
         QObject::connect(&dialog, &QDialog::finished, &dialog,
                          [this] { dialogSignalled(PlainProgress::Signal::Finished); });
         plain.signalled = [this](PlainProgress::Signal signal) {
-            if (signal != m_plainArmed)
+            // A deleted dialog emits nothing more.
+            if (m_plainDeleted)
                 return;
-            m_plainArmed.reset();
-            m_plainReads.append(readOf(signal, plain.cancelled(), plain.visible, plain.result));
+            if (signal == m_plainArmed) {
+                m_plainArmed.reset();
+                m_plainReads.append(readOf(signal, plain.cancelled(), plain.visible, plain.result));
+            }
+            if (signal == m_plainDeletionArmed) {
+                m_plainDeletionArmed.reset();
+                m_plainDeleted = true;
+            }
         };
     }
+    ~ProgressSession() { delete m_alive.data(); }
     ProgressSession(const ProgressSession &) = delete;
     ProgressSession &operator=(const ProgressSession &) = delete;
 
@@ -78,6 +102,19 @@ public:
     // Runs the program's next action on the dialog and on the plain rendering.
     void act(SessionProgram &program)
     {
+        // The script's calls on a deleted dialog raise: there is nothing more to do.
+        if (!m_alive) {
+            (void)program.byte();
+            return;
+        }
+        actOnDialog(program);
+        // A deletion that a slot on rejected asked for with deleteLater, once the action is done.
+        if (std::exchange(m_deletedLater, false))
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void actOnDialog(SessionProgram &program)
+    {
         const int action = program.action(Letters);
         const bool shown = dialog.isVisible();
         switch (Letters[action]) {
@@ -90,6 +127,8 @@ public:
             break;
         }
         case 't':
+            if (!labelCallable(QStringLiteral("tick")))
+                break;
             m_trace.append(QStringLiteral("tick"));
             dialog.tick();
             plain.tick();
@@ -123,6 +162,8 @@ public:
             windowAction(dialog, 3, program);
             break;
         case 'x':
+            if (!m_cancel)
+                break;
             userAction(shown, QStringLiteral("click on Cancel"), [this] {
                 QTest::mouseClick(m_cancel, Qt::LeftButton, Qt::NoModifier, m_cancel->rect().center());
             });
@@ -135,6 +176,9 @@ public:
             const QString name = letter == 'X'   ? QStringLiteral("Escape")
                                  : letter == 'R' ? QStringLiteral("Return")
                                                  : QStringLiteral("Space");
+            // Without Cancel, Return and Space on the dialog press no button (OK is hidden).
+            if (letter != 'X' && !m_cancel)
+                break;
             userAction(shown, name + QStringLiteral(" on the focused widget"), [this, key] {
                 QWidget *focused = dialog.focusWidget();
                 pressKey(focused != nullptr ? focused : &dialog, key);
@@ -152,6 +196,8 @@ public:
             plain.reject();
             break;
         case 'a':
+            if (!m_ok)
+                break;
             m_trace.append(QStringLiteral("click on the hidden OK"));
             m_ok->click();
             plain.accept();
@@ -170,6 +216,12 @@ public:
             plain.setWindowTitle(title);
             break;
         }
+        case 'd':
+            deleteDialog(program);
+            break;
+        case 'p':
+            deletePart(program);
+            break;
         default: {
             const bool onRejected = program.byte() % 2 == 0;
             m_trace.append(QStringLiteral("a slot armed on %1")
@@ -184,11 +236,12 @@ public:
     // The first observable in which the dialog and the plain rendering differ.
     std::optional<Divergence> compare() const
     {
-        const QString text = textAsSet();
-        if (text != plain.labelText)
-            return Divergence{QStringLiteral("label text"), QStringLiteral("the dialog's is %1, the plain one %2")
-                                                                .arg(described(text), described(plain.labelText))};
-        if (std::optional<Divergence> problem = displayProblem(text))
+        if (!m_alive || m_plainDeleted) {
+            if (!m_alive == m_plainDeleted)
+                return std::nullopt;
+            return Divergence{QStringLiteral("deleted"), bothAre(!m_alive, m_plainDeleted)};
+        }
+        if (std::optional<Divergence> problem = labelProblem())
             return problem;
         if (dialog.cancelled() != plain.cancelled())
             return Divergence{QStringLiteral("cancelled()"), bothAre(dialog.cancelled(), plain.cancelled())};
@@ -209,6 +262,8 @@ public:
                 QStringLiteral("what the script's slot read"),
                 QStringLiteral("the dialog's slot read [%1], the plain one [%2]")
                     .arg(m_dialogReads.join(QStringLiteral("; ")), m_plainReads.join(QStringLiteral("; ")))};
+        if (!m_cancel || !m_ok)
+            return std::nullopt;
         if (dialog.focusWidget() != m_cancel)
             return Divergence{QStringLiteral("focus"),
                               QStringLiteral("the dialog's focus widget is %1, not Cancel")
@@ -232,6 +287,8 @@ public:
     }
 
     qsizetype actionCount() const { return m_trace.size(); }
+
+    bool deleted() const { return !m_alive; }
 
     // A text for the trace: quoted, shortened past 48 UTF-16 units, with its control characters
     // written as \x escapes (a carriage return would overwrite the line), and its length.
@@ -297,10 +354,17 @@ public:
     }
 
 private:
-    QLabel *m_label = dialog.findChild<QLabel *>(QStringLiteral("label"));
-    QDialogButtonBox *m_buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    QPushButton *m_ok = m_buttons->button(QDialogButtonBox::Ok);
-    QPushButton *m_cancel = m_buttons->button(QDialogButtonBox::Cancel);
+    QPointer<ProgressDialog> m_alive{&dialog};
+    QPointer<QLabel> m_label = dialog.findChild<QLabel *>(QStringLiteral("label"));
+    QPointer<QLayout> m_layout = dialog.findChild<QLayout *>(QStringLiteral("verticalLayout"));
+    QPointer<QDialogButtonBox> m_buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QPointer<QPushButton> m_ok = m_buttons->button(QDialogButtonBox::Ok);
+    QPointer<QPushButton> m_cancel = m_buttons->button(QDialogButtonBox::Cancel);
+    // A script's slot that deletes the dialog at the next emission of a signal, if armed.
+    std::optional<PlainProgress::Signal> m_dialogDeletionArmed;
+    std::optional<PlainProgress::Signal> m_plainDeletionArmed;
+    bool m_plainDeleted = false;
+    bool m_deletedLater = false;
     // The signal a script's slot waits for, if any.
     std::optional<PlainProgress::Signal> m_dialogArmed;
     std::optional<PlainProgress::Signal> m_plainArmed;
@@ -328,14 +392,98 @@ private:
 
     void dialogSignalled(PlainProgress::Signal signal)
     {
-        if (signal != m_dialogArmed)
+        if (signal == m_dialogArmed) {
+            m_dialogArmed.reset();
+            m_dialogReads.append(readOf(signal, dialog.cancelled(), dialog.isVisible(), dialog.result()));
+        }
+        if (signal == m_dialogDeletionArmed) {
+            m_dialogDeletionArmed.reset();
+            // QDialog emits finished after rejected without asking whether the dialog is still
+            // there (Qt 6.4): a slot on rejected can only ask for the deletion, with deleteLater.
+            // One on finished, the last emission, deletes it at once.
+            if (signal == PlainProgress::Signal::Rejected) {
+                countSessionAction("progress_deletion_later_in_rejected");
+                m_deletedLater = true;
+                dialog.deleteLater();
+            } else {
+                countSessionAction("progress_deletion_in_finished");
+                delete &dialog;
+            }
+        }
+    }
+
+    // Whether the script's `call`, which needs the label and its layout, reaches the dialog: with
+    // either gone it raises before it touches the dialog, and changes nothing.
+    bool labelCallable(const QString &call)
+    {
+        if (m_label && m_layout)
+            return true;
+        m_trace.append(call + QStringLiteral(" raises: the dialog's ") +
+                       (m_label ? QStringLiteral("verticalLayout") : QStringLiteral("label")) +
+                       QStringLiteral(" was deleted"));
+        countSessionAction("progress_call_raised");
+        return false;
+    }
+
+    std::optional<Divergence> labelProblem() const
+    {
+        if (!m_label || !m_layout)
+            return std::nullopt;
+        const QString text = textAsSet();
+        if (text != plain.labelText)
+            return Divergence{QStringLiteral("label text"), QStringLiteral("the dialog's is %1, the plain one %2")
+                                                                .arg(described(text), described(plain.labelText))};
+        return displayProblem(text);
+    }
+
+    void deleteDialog(SessionProgram &program)
+    {
+        const uint8_t how = program.byte();
+        switch (how % 3) {
+        case 0:
+            m_trace.append(QStringLiteral("the script deletes the dialog"));
+            countSessionAction("progress_deletion_at_once");
+            m_plainDeleted = true;
+            delete &dialog;
+            break;
+        case 1:
+            m_trace.append(QStringLiteral("the script deletes the dialog with deleteLater, and the events run"));
+            countSessionAction("progress_deletion_later");
+            m_plainDeleted = true;
+            dialog.deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        default: {
+            const bool onRejected = (how / 3) % 2 == 0;
+            m_trace.append(QStringLiteral("a slot that deletes the dialog armed on %1")
+                               .arg(onRejected ? QStringLiteral("rejected") : QStringLiteral("finished")));
+            m_dialogDeletionArmed = m_plainDeletionArmed =
+                onRejected ? PlainProgress::Signal::Rejected : PlainProgress::Signal::Finished;
+            break;
+        }
+        }
+    }
+
+    void deletePart(SessionProgram &program)
+    {
+        static const char *const Parts[] = {"label", "verticalLayout", "buttonBox", "Cancel", "OK"};
+        const QString name = QString::fromLatin1(program.pick(Parts));
+        QObject *part = name == QStringLiteral("label")            ? static_cast<QObject *>(m_label.data())
+                        : name == QStringLiteral("verticalLayout") ? static_cast<QObject *>(m_layout.data())
+                        : name == QStringLiteral("buttonBox")      ? static_cast<QObject *>(m_buttons.data())
+                        : name == QStringLiteral("Cancel")         ? static_cast<QObject *>(m_cancel.data())
+                                                                   : static_cast<QObject *>(m_ok.data());
+        if (!part)
             return;
-        m_dialogArmed.reset();
-        m_dialogReads.append(readOf(signal, dialog.cancelled(), dialog.isVisible(), dialog.result()));
+        m_trace.append(QStringLiteral("the script deletes the dialog's %1").arg(name));
+        countSessionAction("progress_deleted_part_" + name.toLower().toStdString());
+        delete part;
     }
 
     void setMessage(const QString &text)
     {
+        if (!labelCallable(QStringLiteral("setMessage")))
+            return;
         m_trace.append(QStringLiteral("setMessage(%1)").arg(described(text)));
         dialog.setMessage(text);
         plain.setMessage(text);

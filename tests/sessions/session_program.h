@@ -19,12 +19,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 // SESSION_TRACE=1 prints the program as it runs: each action's letter, and what a script gives.
 inline bool sessionTracing()
 {
     static const bool trace = std::getenv("SESSION_TRACE") != nullptr;
     return trace;
+}
+
+// How many times each of the sessions' rarer script actions (a deletion, a slot that runs inside
+// the dialog's own call) has run in this process, by a name of the action; the fuzz targets print
+// them when they end, beside their count of all actions.
+inline std::map<std::string, unsigned long long> &sessionActionCounts()
+{
+    // Never destroyed: the fuzz targets read it from their exit handlers.
+    static auto *counts = new std::map<std::string, unsigned long long>;
+    return *counts;
+}
+
+inline void countSessionAction(const std::string &name)
+{
+    ++sessionActionCounts()[name];
 }
 
 // The bytes of one input, read front to back. Every byte sequence is a program: an action is
