@@ -51,6 +51,7 @@ TollvaneDisplayPrivate::TollvaneDisplayPrivate(TollvaneDisplay *q)
     , m_listPaintedBeforeSweep(true)
     , m_open(false)
     , m_partLost(false)
+    , m_modelLost(false)
     , m_call(nullptr)
 {
 }
@@ -189,9 +190,11 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
         d->ui->listView->selectionModel()->select(d->m_proxyModel->index(0, 0), QItemSelectionModel::Select);
 }
 
+// Read from the list's model and the document alone, so that the settings saved until a part was
+// lost are not.
 QByteArray TollvaneDisplay::displayData() const
 {
-    if (d->m_partLost)
+    if (d->m_modelLost)
         return QByteArray();
     if (d->m_rowsAreDocumentNames) {
         // The rows are the document's names in their order: only their boxes are read.

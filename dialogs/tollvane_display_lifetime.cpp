@@ -41,6 +41,7 @@ void TollvaneDisplayPrivate::watchParts()
                                     ui->clearButton};
     for (const QObject *part : parts)
         QObject::connect(part, &QObject::destroyed, q, [this] { m_partLost = true; });
+    QObject::connect(m_model, &QObject::destroyed, q, [this] { m_modelLost = true; });
 }
 
 // A part deleted with the dialog, after this destructor, reaches none of the dialog's slots; the

@@ -118,6 +118,8 @@ public:
     bool m_open;
     // Set once a part of the dialog (a widget, a model) was deleted from outside.
     bool m_partLost;
+    // Set once the list's model was: displayData, which reads only it and the document, needs it.
+    bool m_modelLost;
     // The outermost call running, if any.
     Call *m_call;
 };

@@ -21,15 +21,17 @@ namespace py = pybind11;
 namespace {
 
 // The parts of the dialog that each member uses (docs/api.md: a part deleted from outside): the
-// list and its model, and the details editor, which showing the dialog, selecting an assay and OK
-// fill or read.
+// list, its model, the search and the buttons, and the details editor, which showing the dialog,
+// selecting an assay and OK fill or read. Without one of them the dialog stops following.
 const morvath::python_wrapper::PartsTable Parts = {
     {"run",
-     {"listView", "assayModel", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount",
-      "cbDisplayValues", "rbArithmetic", "rbgeometric"}},
+     {"listView", "assayModel", "lineEditSearch", "selectButton", "clearButton", "assayNameLabel",
+      "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues", "rbArithmetic",
+      "rbgeometric"}},
     {"setDisplayData",
-     {"listView", "assayModel", "assayNameLabel", "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount",
-      "cbDisplayValues", "rbArithmetic", "rbgeometric"}},
+     {"listView", "assayModel", "lineEditSearch", "selectButton", "clearButton", "assayNameLabel",
+      "lineEditDisplayName", "lineEditUncertainty", "cbDisplayCount", "cbDisplayValues", "rbArithmetic",
+      "rbgeometric"}},
     {"displayData", {"assayModel"}},
 };
 

@@ -181,6 +181,26 @@ TEST_P(DisplayPartDeleted, dialogTouchesNoDeletedPart)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+// What selection changes saved before a part went stays readable: a script that writes the
+// document back loses nothing. Without the list's model there is nothing to read.
+TEST_P(DisplayPartDeleted, documentSavedBeforeThePartWentStaysReadable)
+{
+    auto *dialog = new TollvaneDisplay;
+    dialog->setDisplayData(ThreeAssays);
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditDisplayName"))->setText(QStringLiteral("Saved alias"));
+    QListView *list = listView(*dialog);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    const QByteArray before = dialog->displayData();
+    ASSERT_TRUE(before.contains("Saved alias"));
+
+    delete dialog->findChild<QObject *>(QString::fromLatin1(GetParam().part));
+    if (QByteArray(GetParam().part) == "assayModel")
+        EXPECT_TRUE(dialog->displayData().isEmpty());
+    else
+        EXPECT_EQ(dialog->displayData(), before);
+    delete dialog;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayPartDeleted,
                          ::testing::Values(PartCase{"listView", "listView"}, PartCase{"assayModel", "assayModel"},
                                            PartCase{"lineEditUncertainty", "lineEditUncertainty"},

@@ -54,6 +54,9 @@ CASES = {
     "display count box, run": ("TollvaneDisplay", "cbDisplayCount", DOCUMENT, "dialog.run()", "run"),
     "display assay name label, setDisplayData": ("TollvaneDisplay", "assayNameLabel", DOCUMENT, DOCUMENT,
                                                  "setDisplayData"),
+    "display search field, run": ("TollvaneDisplay", "lineEditSearch", DOCUMENT, "dialog.run()", "run"),
+    "display Select all button, setDisplayData": ("TollvaneDisplay", "selectButton", "", DOCUMENT,
+                                                  "setDisplayData"),
     "display list model, displayData": ("TollvaneDisplay", "assayModel", DOCUMENT, "dialog.displayData()",
                                         "displayData"),
 }

@@ -424,12 +424,13 @@ public:
                        : differ(QStringLiteral("deleted"), QString::number(!m_alive), QString::number(plain.deleted));
         const QByteArray text = dialog.displayData();
         if (plain.partLost()) {
-            if (!text.isEmpty())
-                return QStringLiteral("displayData() with the %1 deleted: ").arg(plain.lostPart) +
-                       QString::fromUtf8(text);
             if (dialog.isVisible() != plain.open)
                 return differ(QStringLiteral("open"), QString::number(dialog.isVisible()), QString::number(plain.open));
-            return QString();
+            // Without its model the dialog has no document to give; otherwise it gives the one it had.
+            if (plain.lostPart == QStringLiteral("assayModel"))
+                return text.isEmpty()
+                           ? QString()
+                           : QStringLiteral("displayData() with the list's model deleted: ") + QString::fromUtf8(text);
         }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         (void)utf8.decode(text);
@@ -443,6 +444,9 @@ public:
         const QVariantMap expected = asWritten(plain.document());
         if (document != expected)
             return QStringLiteral("document\n  dialog: %1\n  plain:  %2").arg(compact(document), compact(expected));
+        // The rest reads widgets and models that may be gone.
+        if (plain.partLost())
+            return QString();
 
         QStringList rows;
         QStringList expectedRows;
@@ -920,7 +924,8 @@ private:
         note(QStringLiteral("the script deletes the dialog's %1").arg(name));
         countSessionAction("display_deleted_part_" + name.toLower().toStdString());
         // The button box holds only OK and Cancel, which the dialog never touches.
-        if (name != QStringLiteral("buttonBox") && !plain.partLost())
+        // The first part lost stops the dialog; the list's model lost later also takes its document.
+        if (name != QStringLiteral("buttonBox") && (!plain.partLost() || name == QStringLiteral("assayModel")))
             plain.lostPart = name;
         delete part;
     }
