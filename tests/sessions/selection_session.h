@@ -22,9 +22,10 @@
 //   N  a slot that stays on the tree's itemChanged, reads each row it is handed and clears the
 //      tree, or refills it, whenever it is handed a group, or a library (a byte picks which, then
 //      the bytes of a generated map): on the changes the dialog makes inside another change
-//   D  the dialog deleted: at once, from a slot fired once on the tree's itemChanged or its
-//      model's rowsInserted (sip.delete there), or with deleteLater from such a slot (a byte picks
-//      which); the action after it makes a new dialog and shows it
+//   D  the dialog deleted: at once, from a slot fired once on the tree's itemChanged (the next
+//      change of a row the dialog made) or its model's rowsInserted during a fill (sip.delete
+//      there), or with deleteLater from the slot on itemChanged (a byte picks which); the action
+//      after it makes a new dialog and shows it
 //   Q  one of the dialog's parts deleted (a byte picks the tree, Compound, Batch or the button box)
 //   t  a change of an item's looks (a byte picks it, a byte the change: a tooltip, a colour, a
 //      font or a new name)
