@@ -377,6 +377,8 @@ public:
                        : QStringLiteral("the dialog is %1, in the plain rendering %2")
                              .arg(dialog ? QStringLiteral("there") : QStringLiteral("deleted"),
                                   plain->dialogDeleted() ? QStringLiteral("deleted") : QStringLiteral("there"));
+        if (m_handedDeletedRow)
+            return QStringLiteral("a slot on itemChanged was handed a row that a slot had deleted");
         const QString parts = compareParts();
         if (!parts.isEmpty())
             return parts;
@@ -470,6 +472,8 @@ private:
     bool m_filling = false;
     // What the persistent slot read, so that its reads are made.
     qsizetype m_read = 0;
+    // Whether a slot was handed a deleted row of the dialog's.
+    bool m_handedDeletedRow = false;
 
     static QString enabledText(bool enabled)
     {
@@ -695,6 +699,13 @@ private:
                            [this, onGroups, refill, items](QTreeWidgetItem *item, int column) {
                                if (ScriptsItem::isDeleted(item))
                                    return;
+                               // The session takes rows out only by deleting them: a row out of the
+                               // tree is one a slot deleted (its memory the dialog's to hold), and
+                               // reading it would read freed data in Qt, unseen by the sanitizers.
+                               if (!item->treeWidget()) {
+                                   m_handedDeletedRow = true;
+                                   return;
+                               }
                                m_read += item->text(column).size() + item->checkState(column);
                                if ((item->parent() == nullptr) != onGroups)
                                    return;
