@@ -13,7 +13,7 @@
 
 #include <utility>
 
-class TollvaneSelectionPrivate
+class TollvaneSelectionPrivate final : public SelectionItem::Reaction
 {
 public:
     explicit TollvaneSelectionPrivate(TollvaneSelection *dialog);
@@ -27,6 +27,12 @@ public:
     // What the tree's rows do to the counts, before any slot of a script's hears of it.
     void rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void rowsInserted(const QModelIndex &parent, int first, int last);
+    // Passes a change of `item` on (a group's state to its children, a library's to its group),
+    // shows the groups again if slots changed rows meanwhile, and decides OK; `item` is null when
+    // a slot deleted it. Runs with m_updating set, and clears it unless a slot deleted the dialog.
+    void passOn(QTreeWidgetItem *item, int column);
+    // A change of one of the dialog's items, once it has reached every slot.
+    void afterEverySlot(QTreeWidgetItem *item, int column) override;
     // Sets every child of `group` to the group's state; false if a slot deleted the dialog.
     bool checkChildrenOf(QTreeWidgetItem *group);
     // Shows every group's state from its libraries, again while slots remove rows meanwhile;
@@ -243,27 +249,46 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
         return;
     }
     d->m_updating = true;
+    // A change of one of the dialog's items is passed on once every slot has heard of it: the
+    // changes the dialog makes then are notified inside no other, so a slot that deletes items
+    // on them deletes none that a notification still hands out. A script's own item's change is
+    // passed on here.
+    if (SelectionItem::Notification::afterEverySlot(item, column, d.get()))
+        return;
+    d->passOn(item, column);
+}
+
+void TollvaneSelectionPrivate::afterEverySlot(QTreeWidgetItem *item, int column)
+{
+    // An item a slot took out of the tree passes nothing on; its removal showed the groups again.
+    passOn(item && item->treeWidget() == tree ? item : nullptr, column);
+}
+
+void TollvaneSelectionPrivate::passOn(QTreeWidgetItem *item, int column)
+{
     // Items that a nested slot deletes keep their memory until this call's caller is done.
     const SelectionItem::Notification notification;
-    const TreeWatch watch(this, d.get());
-    const SelectionTree::CheckBatch batch(d->tree);
-    if (!carriesLibraryMarker(item, column) && !d->checkChildrenOf(item))
-        return;
-    // A group shows the state of all its children, a script's unmarked ones too.
-    if (!watch.interrupted()) {
-        if (QTreeWidgetItem *group = item->parent()) {
-            d->setOwnCheckState(group, d->stateOfChildren(group));
-            if (watch.dialogDeleted())
-                return;
+    const TreeWatch watch(q, this);
+    const SelectionTree::CheckBatch batch(tree);
+    if (item) {
+        if (!carriesLibraryMarker(item, column) && !checkChildrenOf(item))
+            return;
+        // A group shows the state of all its children, a script's unmarked ones too.
+        if (!watch.interrupted()) {
+            if (QTreeWidgetItem *group = item->parent()) {
+                setOwnCheckState(group, stateOfChildren(group));
+                if (watch.dialogDeleted())
+                    return;
+            }
         }
     }
     if (watch.interrupted())
-        d->m_settlePending = true;
-    if (!d->settle())
+        m_settlePending = true;
+    if (!settle())
         return;
-    enableOKButton();
-    d->m_ownChange = nullptr;
-    d->m_updating = false;
+    q->enableOKButton();
+    m_ownChange = nullptr;
+    m_updating = false;
 }
 
 bool TollvaneSelectionPrivate::checkChildrenOf(QTreeWidgetItem *group)

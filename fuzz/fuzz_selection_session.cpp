@@ -7,7 +7,11 @@
 //   o OK   x Cancel   X Escape on the dialog   R Return, E Escape on a focused widget (the tree,
 //   Compound, Batch, OK or Cancel)
 // and a script's: S a slot on itemChanged that clears, refills or appends to the tree once
+//   N a slot that stays on itemChanged, reads each row and clears or refills the tree whenever
+//   it is handed a group (or a library), so on the changes the dialog makes inside a click
 //   t a change of looks (tooltip, colour, font, name)   p a library of its own   r a deletion
+//   D the dialog deleted (at once, or from a slot on itemChanged or rowsInserted, at once or
+//   later), after which a new dialog is made   Q the tree, Compound, Batch or the buttons deleted
 // An input may start with "L" and a byte choosing the C, German or French locale.
 // The first difference in any observable (a row's text, check state, marker or expansion, the
 // rows' order, the current row, OK, selectedItems(), aggregationMode(), the window shown) is

@@ -71,6 +71,8 @@ TEST_F(TollvaneSelectionTest, groupChecksLookAndNotifyAsTheStockPathDoesWithTwoL
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
         ChangeLog ours(tree);
         ChangeLog stock(&plain.tree);
+        plain.passOnAfterEverySlot();
+        plain.passOnAfterEverySlot();
         for (int step = 0; step < 80; ++step) {
             const std::vector<QTreeWidgetItem *> items = itemsOf(tree);
             const std::vector<QTreeWidgetItem *> plainItems = itemsOf(&plain.tree);
@@ -160,6 +162,7 @@ TEST_P(TollvaneSelectionJumps, libraryKeysAfterAJumpLookAndNotifyAsTheStockPathD
         each->setCurrentItem(each->topLevelItem(0));
     ChangeLog ours(tree);
     ChangeLog stock(&plain.tree);
+    plain.passOnAfterEverySlot();
     for (std::size_t step = 0; step < c.keys.size(); ++step) {
         for (QTreeWidget *each : {tree, &plain.tree})
             QTest::keyClick(each, c.keys[step]);

@@ -18,6 +18,19 @@ template <class Sender, class Signal> void once(Sender *sender, Signal signal, s
     });
 }
 
+// Runs `slot` once, on the first itemChanged from now on that hands the tree's `item`.
+void onceFor(QTreeWidget *tree, QTreeWidgetItem *item, std::function<void()> slot)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(tree, &QTreeWidget::itemChanged, tree, [connection, item, slot](QTreeWidgetItem *changed) {
+            if (changed != item)
+                return;
+            QObject::disconnect(*connection);
+            slot();
+        });
+}
+
 // What a script (connected to the tree or its model, as PyQt6 finds them) and the user do to
 // the tree of Zeta (b, a) and alpha (c, d).
 using Act = void (*)(TollvaneSelection &, QTreeWidget *);
@@ -57,7 +70,8 @@ void fillDuringAGroupCheck(TollvaneSelection &dialog, QTreeWidget *tree)
 
 void uncheckALibraryTheGroupCheckSet(TollvaneSelection &, QTreeWidget *tree)
 {
-    once(tree, &QTreeWidget::itemChanged, [tree] { itemAt(tree, "Zeta/b")->setCheckState(0, Qt::Unchecked); });
+    QTreeWidgetItem *b = itemAt(tree, "Zeta/b");
+    onceFor(tree, b, [b] { b->setCheckState(0, Qt::Unchecked); });
     toggle(itemAt(tree, "Zeta"));
 }
 
@@ -354,3 +368,128 @@ INSTANTIATE_TEST_SUITE_P(
                    "alpha:C(c:C d:C) Zeta:U(b:U a:U)",
                    {"c", "d"}}),
     CaseName());
+
+namespace {
+
+// A script's slot that stays connected to the tree's itemChanged and reads each item it is handed
+// (as a PyQt6 script reads what it is given), noting "row: state, group state"; handed a row of
+// the kind it waits for, it clears the tree (and refills it, when asked to).
+class PersistentSlot
+{
+public:
+    enum Trigger { Never, OnAGroup, OnALibrary };
+
+    PersistentSlot(TollvaneSelection &dialog, Trigger trigger, bool refill)
+        : m_tree(treeOf(dialog))
+    {
+        QObject::connect(m_tree, &QTreeWidget::itemChanged, &dialog,
+                         [this, &dialog, trigger, refill](QTreeWidgetItem *item, int column) {
+                             QTreeWidgetItem *group = item->parent();
+                             const QString row =
+                                 group ? group->text(0) + QLatin1Char('/') + item->text(column) : item->text(column);
+                             heard.append(row + QStringLiteral(": ") + stateLetter(item) +
+                                          (group ? QStringLiteral(", group ") + stateLetter(group) : QString()));
+                             if ((trigger == OnAGroup && !group) || (trigger == OnALibrary && group)) {
+                                 m_tree->clear();
+                                 if (refill)
+                                     dialog.setAvailableItems(offer({{"New", {"n"}}}));
+                             }
+                         });
+    }
+
+    QStringList heard;
+
+private:
+    QTreeWidget *const m_tree;
+};
+
+struct PersistentSlotCase : NamedCase<PersistentSlotCase>
+{
+    std::vector<const char *> before;
+    PersistentSlot::Trigger trigger;
+    bool refill;
+    const char *click;
+    std::vector<const char *> heard;
+    const char *tree;
+};
+
+using TollvaneSelectionPersistentSlot = TollvaneSelectionTestOver<PersistentSlotCase>;
+
+} // namespace
+
+// A change of one of the dialog's rows reaches every slot before the dialog passes it on: a slot
+// hears a library before its group follows, and a group before its libraries do. So a slot that
+// clears the tree on a change the dialog makes is never handed afterwards an item it deleted (the
+// dialog's passing on ran inside the library's notification before, and the library's slots were
+// then handed the cleared library: a use after free).
+TEST_P(TollvaneSelectionPersistentSlot, slotHearsEachChangeBeforeTheDialogPassesItOn)
+{
+    const PersistentSlotCase &c = GetParam();
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(offer({{"Zeta", {"b", "a"}}, {"alpha", {"c", "d"}}}));
+    QTreeWidget *tree = treeOf(dialog);
+    for (const char *click : c.before)
+        toggle(itemAt(tree, click));
+    PersistentSlot slot(dialog, c.trigger, c.refill);
+    toggle(itemAt(tree, c.click));
+    EXPECT_EQ(slot.heard, strings(c.heard));
+    EXPECT_EQ(describe(tree), text(c.tree));
+    expectConsistent(dialog, "after the click");
+    // The slot stays connected: the dialog goes on passing changes on.
+    for (std::size_t i = 0; i < itemsOf(tree).size(); ++i) {
+        toggle(itemsOf(tree)[i]);
+        expectConsistent(dialog, "after a further click");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TollvaneSelectionPersistentSlot,
+                         ::testing::Values(PersistentSlotCase{"libraryIsHeardBeforeItsGroupFollows",
+                                                              {},
+                                                              PersistentSlot::Never,
+                                                              false,
+                                                              "Zeta/a",
+                                                              {"Zeta/a: C, group U", "Zeta: P"},
+                                                              "Zeta:P(b:U a:C) alpha:U(c:U d:U)"},
+                                           PersistentSlotCase{"groupIsHeardBeforeItsLibrariesFollow",
+                                                              {"Zeta/a"},
+                                                              PersistentSlot::Never,
+                                                              false,
+                                                              "Zeta",
+                                                              {"Zeta: C", "Zeta/b: C, group C"},
+                                                              "Zeta:C(b:C a:C) alpha:U(c:U d:U)"},
+                                           PersistentSlotCase{"lastLibraryCheckedIsHeardBeforeItsGroupIsChecked",
+                                                              {"alpha/c"},
+                                                              PersistentSlot::Never,
+                                                              false,
+                                                              "alpha/d",
+                                                              {"alpha/d: C, group P", "alpha: C"},
+                                                              "Zeta:U(b:U a:U) alpha:C(c:C d:C)"},
+                                           PersistentSlotCase{"slotClearingOnTheGroupsChangeAfterALibraryClick",
+                                                              {},
+                                                              PersistentSlot::OnAGroup,
+                                                              false,
+                                                              "Zeta/a",
+                                                              {"Zeta/a: C, group U", "Zeta: P"},
+                                                              ""},
+                                           PersistentSlotCase{"slotRefillingOnTheGroupsChangeAfterALibraryClick",
+                                                              {"alpha/c"},
+                                                              PersistentSlot::OnAGroup,
+                                                              true,
+                                                              "alpha/d",
+                                                              {"alpha/d: C, group P", "alpha: C"},
+                                                              "New:U(n:U)"},
+                                           PersistentSlotCase{"slotClearingOnALibrarysChangeAfterAGroupClick",
+                                                              {},
+                                                              PersistentSlot::OnALibrary,
+                                                              false,
+                                                              "Zeta",
+                                                              {"Zeta: C", "Zeta/b: C, group C"},
+                                                              ""},
+                                           PersistentSlotCase{"slotClearingOnTheClickedLibraryItself",
+                                                              {},
+                                                              PersistentSlot::OnALibrary,
+                                                              false,
+                                                              "alpha/c",
+                                                              {"alpha/c: C, group U"},
+                                                              ""}),
+                         CaseName());

@@ -168,6 +168,14 @@ public:
         tree.show();
     }
 
+    // The dialog passes a change of its rows on once every slot has heard of it: connected again
+    // after the slots connected so far, this one does the same for them.
+    void passOnAfterEverySlot()
+    {
+        disconnect(&tree, &QTreeWidget::itemChanged, this, &PlainSelection::changed);
+        connect(&tree, &QTreeWidget::itemChanged, this, &PlainSelection::changed);
+    }
+
     void fill(const QVariantMap &map)
     {
         for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {

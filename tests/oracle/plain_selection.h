@@ -3,8 +3,10 @@
 // The library selection dialog's behaviour written out plainly, as the reference its sessions are
 // compared with: the tree as plain data (groups with their libraries, each with its text, check
 // state, marker and expansion), every itemChanged the tree would emit modelled as an explicit
-// call (the dialog's listSelectionChanged first, then a script's slot connected after it), and
-// the person's view of the tree (Qt's current item and its key navigation) as the view has it.
+// call (the dialog's slot first, then a script's slot connected after it; the dialog passes a
+// change of a row it made on once both have heard of it, a change of a script's own row inside
+// its own slot), and the person's view of the tree (Qt's current item and its key navigation) as
+// the view has it.
 //
 // The procedure is the dialog's as its design states it, slot by slot, with the dialog's two
 // documented mends: a change of looks (a tooltip, a colour, a font, a new name) checks nothing and
@@ -55,6 +57,10 @@ struct Item
     // The roles a script changes only in looks, kept to tell a change from a repeat: Qt notifies
     // only a value that differs from the stored one.
     std::map<int, QVariant> looks;
+    // A row the script made itself, not the dialog.
+    bool scripts = false;
+    // Which row this is, as its pointer tells a slot, whatever moves it.
+    unsigned id = 0;
 };
 
 struct Group
@@ -65,6 +71,9 @@ struct Group
 
 // What a change of an item concerns: its check state, its marker, or its looks.
 enum class Change { CheckState, Marker, Looks };
+
+// The parts of the dialog a script may delete.
+enum class Part { Tree, Compound, Batch, Buttons };
 
 class PlainSelection
 {
@@ -86,11 +95,16 @@ public:
     void setAvailableItems(const QVariantMap &available_items)
     {
         for (auto entry = available_items.constBegin(); entry != available_items.constEnd(); ++entry) {
-            Group group{Item{entry.key(), Qt::Unchecked, false, true, {}}, {}};
+            if (m_dialogDeleted || partDeleted(Part::Tree))
+                return; // without a tree the call does nothing; after the dialog, nothing is seen
+            Group group{Item{entry.key(), Qt::Unchecked, false, true, {}, false, ++m_lastId}, {}};
             const QVariantList libraries = entry.value().toList();
             for (const QVariant &library : libraries)
-                group.libraries.push_back(Item{library.toString(), Qt::Unchecked, true, false, {}});
+                group.libraries.push_back(Item{library.toString(), Qt::Unchecked, true, false, {}, false, ++m_lastId});
             m_groups.push_back(std::move(group));
+            // The model's rowsInserted, as the whole group enters.
+            if (m_rowsInsertedSlot)
+                std::exchange(m_rowsInsertedSlot, nullptr)(*this);
         }
     }
 
@@ -109,7 +123,13 @@ public:
         return selected;
     }
 
-    QString aggregationMode() const { return m_batch ? QStringLiteral("batch") : QStringLiteral("compound"); }
+    // Compound while it is checked; without it, Batch while that is checked; else Compound.
+    QString aggregationMode() const
+    {
+        const bool compound =
+            !partDeleted(Part::Compound) ? m_compoundChecked : !(!partDeleted(Part::Batch) && m_batchChecked);
+        return compound ? QStringLiteral("compound") : QStringLiteral("batch");
+    }
     bool okEnabled() const { return m_okEnabled; }
     bool isVisible() const { return m_visible; }
     const std::vector<Group> &groups() const { return m_groups; }
@@ -125,9 +145,52 @@ public:
         return path.library < int(group.libraries.size()) ? &group.libraries[std::size_t(path.library)] : nullptr;
     }
 
-    // A script's slot on the tree's itemChanged, connected after the dialog's own; it runs once,
-    // on the next notification, and is given this rendering to act on.
-    void armScriptSlot(std::function<void(PlainSelection &)> slot) { m_scriptSlot = std::move(slot); }
+    // A script's slot on the tree's itemChanged, connected after the dialog's own, in place of the
+    // one before: given this rendering to act on and the row it is handed (none when that row,
+    // the script's own, is gone: the slot is told so, as PyQt6 tells of a deleted item). A slot
+    // armed once runs on the next notification only; else it stays.
+    using ScriptSlot = std::function<void(PlainSelection &, const Path &handed)>;
+    void armScriptSlot(ScriptSlot slot, bool once)
+    {
+        m_scriptSlot = std::move(slot);
+        m_scriptSlotOnce = once;
+    }
+    void disarmScriptSlot()
+    {
+        m_scriptSlot = nullptr;
+        m_rowsInsertedSlot = nullptr;
+    }
+    // A script's slot on the tree model's rowsInserted, run once, as the next group enters.
+    void armRowsInsertedSlot(std::function<void(PlainSelection &)> slot) { m_rowsInsertedSlot = std::move(slot); }
+
+    // The dialog deleted by a script: nothing of it is seen any more.
+    void deleteDialog()
+    {
+        m_dialogDeleted = true;
+        disarmScriptSlot();
+    }
+    // deleteLater: deleted once the event loop runs.
+    void deleteDialogLater() { m_deletionPosted = true; }
+    void runDeferredDeletion()
+    {
+        if (std::exchange(m_deletionPosted, false))
+            deleteDialog();
+    }
+    bool dialogDeleted() const { return m_dialogDeleted; }
+
+    // A part deleted from outside. The tree goes with its rows and a script's slots on it, leaving
+    // OK as it was; without a radio button the other one tells the mode.
+    void deletePart(Part part)
+    {
+        m_deletedParts[int(part)] = true;
+        if (part == Part::Tree) {
+            m_groups.clear();
+            m_current = Path{};
+            m_pressed = Path{};
+            disarmScriptSlot();
+        }
+    }
+    bool partDeleted(Part part) const { return m_deletedParts[int(part)]; }
 
     // What changes check states: a person's click on a check box, Space, or a script setting it
     // through the model. Qt's two-state toggle: checked becomes unchecked, anything else checked.
@@ -168,7 +231,7 @@ public:
     {
         if (group < 0 || group >= int(m_groups.size()))
             return;
-        m_groups[std::size_t(group)].libraries.push_back(Item{text, state, true, false, {}});
+        m_groups[std::size_t(group)].libraries.push_back(Item{text, state, true, false, {}, true, ++m_lastId});
         afterScriptsRowsChanged();
     }
 
@@ -200,7 +263,21 @@ public:
 
     // A person's actions on the shown dialog.
 
-    void chooseBatch(bool batch) { m_batch = batch; }
+    // A click on a radio button: it is checked and the other one unchecked; left alone (the other
+    // one deleted), it toggles, as Qt's auto-exclusive button does with no sibling.
+    void chooseBatch(bool batch)
+    {
+        if (partDeleted(batch ? Part::Batch : Part::Compound))
+            return;
+        bool &clicked = batch ? m_batchChecked : m_compoundChecked;
+        bool &other = batch ? m_compoundChecked : m_batchChecked;
+        if (partDeleted(batch ? Part::Compound : Part::Batch)) {
+            clicked = !clicked;
+            return;
+        }
+        clicked = true;
+        other = false;
+    }
     void accept()
     {
         if (m_okEnabled)
@@ -379,12 +456,46 @@ private:
         itemChanged(path, Change::Marker);
     }
 
-    // The tree's itemChanged: the dialog's slot, then a script's armed one.
+    // The tree's itemChanged: the dialog's slot, then a script's armed one. A change of a row the
+    // dialog made is passed on once both have heard of it (the dialog is busy from its slot on);
+    // a script's own row's change is passed on in the dialog's slot.
     void itemChanged(const Path &path, Change change)
     {
-        listSelectionChanged(path, change);
-        if (m_scriptSlot)
-            std::exchange(m_scriptSlot, nullptr)(*this);
+        const unsigned id = itemAt(path)->id;
+        if (itemAt(path)->scripts || m_updating) {
+            listSelectionChanged(path, change);
+            scriptsSlot(id);
+            return;
+        }
+        m_updating = true;
+        scriptsSlot(id);
+        passOn(pathOf(id), change);
+        m_updating = false;
+    }
+
+    void scriptsSlot(unsigned id)
+    {
+        if (!m_scriptSlot)
+            return;
+        const ScriptSlot slot = m_scriptSlot;
+        if (m_scriptSlotOnce)
+            m_scriptSlot = nullptr;
+        slot(*this, pathOf(id));
+    }
+
+    // Where the row `id` is now; none once it has left the tree.
+    Path pathOf(unsigned id) const
+    {
+        for (int g = 0; g < int(m_groups.size()); ++g) {
+            const Group &group = m_groups[std::size_t(g)];
+            if (group.item.id == id)
+                return Path{g, -1};
+            for (int l = 0; l < int(group.libraries.size()); ++l) {
+                if (group.libraries[std::size_t(l)].id == id)
+                    return Path{g, l};
+            }
+        }
+        return Path{};
     }
 
     void listSelectionChanged(const Path &path, Change change)
@@ -392,6 +503,13 @@ private:
         if (m_updating)
             return;
         m_updating = true;
+        passOn(path, change);
+        m_updating = false;
+    }
+
+    // The dialog's reaction to a change of the row at `path` (none: a slot deleted it).
+    void passOn(const Path &path, Change change)
+    {
         const unsigned removals = m_removals;
         const Item *item = itemAt(path);
         // A change of looks passes nothing on: the group's state already shows its libraries.
@@ -413,7 +531,6 @@ private:
             m_settlePending = true;
         settle();
         enableOKButton();
-        m_updating = false;
     }
 
     // Checked when every child is, unchecked when none is, partly checked otherwise.
@@ -530,7 +647,8 @@ private:
     std::vector<Group> m_groups;
     bool m_updating = false;
     bool m_okEnabled = false;
-    bool m_batch = false;
+    bool m_compoundChecked = true;
+    bool m_batchChecked = false;
     bool m_visible = false;
     // Rows a script removed so far: a loop of the dialog's that sees it move stops.
     unsigned m_removals = 0;
@@ -543,7 +661,13 @@ private:
     // The row of the view's last mouse press, as its persistent index follows it.
     Path m_pressed;
     bool m_scrollToCurrentOnShow = false;
-    std::function<void(PlainSelection &)> m_scriptSlot;
+    ScriptSlot m_scriptSlot;
+    bool m_scriptSlotOnce = false;
+    std::function<void(PlainSelection &)> m_rowsInsertedSlot;
+    bool m_dialogDeleted = false;
+    bool m_deletionPosted = false;
+    bool m_deletedParts[4] = {false, false, false, false};
+    unsigned m_lastId = 0;
 };
 
 } // namespace plain_selection

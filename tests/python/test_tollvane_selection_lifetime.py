@@ -77,6 +77,30 @@ tree.topLevelItem(0).addChild(library)
 app.processEvents()
 report(selection.selectedItems(), tree.topLevelItemCount())
 """, [[[], 0]]),
+    # A slot that stays connected and reads what it is handed: the dialog's change of the group
+    # (or of a library) comes after the clicked row has reached every slot, so the slot that
+    # clears the tree there is never handed the cleared row afterwards.
+    "a persistent slot clearing the tree on the group's change after a library's": ("""
+heard = []
+def read(item, column):
+    heard.append(item.text(0))
+    if item.parent() is None:
+        tree.clear()
+tree.itemChanged.connect(read)
+tree.topLevelItem(0).child(0).setCheckState(0, Qt.CheckState.Checked)
+report(heard, selection.selectedItems(), tree.topLevelItemCount())
+""", [[["AD-301", "ADME"], [], 0]]),
+    "a persistent slot clearing the tree on a library's change after the group's": ("""
+heard = []
+def read(item, column):
+    heard.append(item.text(0))
+    if item.parent() is not None:
+        tree.clear()
+tree.itemChanged.connect(read)
+model = tree.model()
+model.setData(model.index(1, 0), Qt.CheckState.Checked.value, Qt.ItemDataRole.CheckStateRole)
+report(heard, selection.selectedItems(), tree.topLevelItemCount())
+""", [[["Kinase panels", "KP-001"], [], 0]]),
 }
 
 # The tree deleted from outside: the next call raises the error naming it, or (before the binding

@@ -19,6 +19,14 @@
 //   S  a slot armed on the tree's itemChanged: fired once, from inside whatever the dialog does
 //      next, it clears the tree, refills it or appends to it (a byte picks which, then the bytes
 //      of a generated map)
+//   N  a slot that stays on the tree's itemChanged, reads each row it is handed and clears the
+//      tree, or refills it, whenever it is handed a group, or a library (a byte picks which, then
+//      the bytes of a generated map): on the changes the dialog makes inside another change
+//   D  the dialog deleted: at once, from a slot fired once on the tree's itemChanged (the next
+//      change of a row the dialog made) or its model's rowsInserted during a fill (sip.delete
+//      there), or with deleteLater from the slot on itemChanged (a byte picks which); the action
+//      after it makes a new dialog and shows it
+//   Q  one of the dialog's parts deleted (a byte picks the tree, Compound, Batch or the button box)
 //   t  a change of an item's looks (a byte picks it, a byte the change: a tooltip, a colour, a
 //      font or a new name)
 //   p  a library of the script's own (a plain item with the marker, checked or not) added to a
@@ -36,6 +44,7 @@
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFont>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -44,6 +53,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -120,15 +131,25 @@ inline QString describePath(const Path &path)
 // A script's own item. Its slot may delete it (clearing the tree) from within the itemChanged
 // of the item's own setData, and QTreeWidgetItem::setData reads the item after notifying: that
 // read is Qt's and the script's hazard, not the dialog's, so the item's memory is kept until the
-// session's action has ended.
+// session's action has ended. A deleted one is known as such, as PyQt6 knows that the C++ item of
+// a script's own wrapper is gone.
 class ScriptsItem : public QTreeWidgetItem
 {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
+    ScriptsItem(const ScriptsItem &) = delete;
+    ScriptsItem &operator=(const ScriptsItem &) = delete;
+    ~ScriptsItem() override { deleted().push_back(this); }
     static void operator delete(void *memory) { kept().push_back(memory); }
+
+    static bool isDeleted(const QTreeWidgetItem *item)
+    {
+        return std::find(deleted().begin(), deleted().end(), item) != deleted().end();
+    }
 
     static void freeKept()
     {
+        deleted().clear();
         for (void *memory : std::exchange(kept(), {}))
             ::operator delete(memory);
     }
@@ -138,6 +159,11 @@ private:
     {
         static std::vector<void *> memory;
         return memory;
+    }
+    static std::vector<const QTreeWidgetItem *> &deleted()
+    {
+        static std::vector<const QTreeWidgetItem *> items;
+        return items;
     }
 };
 
@@ -155,28 +181,30 @@ class SelectionSession : private ScriptsItemsFreed
 public:
     // What the script's armed slot does to the tree.
     enum ScriptSlot { ClearTree, RefillTree, AppendToTree };
+    // How a script deletes the dialog.
+    enum Deletion { AtOnce, FromItemChanged, FromRowsInserted, LaterFromItemChanged };
 
-    TollvaneSelection dialog;
-
-    SelectionSession()
-        : plain(tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, tree) != 0)
-    {
-        tree->installEventFilter(&treeFocus);
-    }
+    SelectionSession() { makeDialog(); }
 
     // The dialog shown, as run() shows it.
     void start()
     {
-        dialog.show();
+        dialog->show();
         QCoreApplication::processEvents();
-        plain.show();
+        plain->show();
         followFocus();
     }
 
     SelectionSession(const SelectionSession &) = delete;
     SelectionSession &operator=(const SelectionSession &) = delete;
 
-    ~SelectionSession() { QObject::disconnect(m_script); }
+    ~SelectionSession()
+    {
+        QObject::disconnect(m_script);
+        delete dialog;
+        // A tree that its dialog's deletion handed to the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     // One line per action run so far.
     const QStringList &trace() const { return m_trace; }
@@ -184,14 +212,20 @@ public:
     // Runs the program's next action on the dialog and on the plain rendering.
     void run(SessionProgram &program)
     {
-        const int action = program.action("FkmldncbzhwioxXStprRE");
-        const bool shown = dialog.isVisible();
+        const int action = program.action("FkmldncbzhwioxXStprRENDQ");
+        if (!dialog) {
+            note(QStringLiteral("a new dialog, shown"));
+            makeDialog();
+            start();
+            return;
+        }
+        const bool shown = dialog->isVisible();
         switch (action) {
         case 0: {
             const QVariantMap items = generatedItems(program);
             note(QStringLiteral("fill ") + describeItems(items));
-            dialog.setAvailableItems(items);
-            plain.setAvailableItems(items);
+            fill(items);
+            plain->setAvailableItems(items);
             break;
         }
         case 1: {
@@ -203,7 +237,7 @@ public:
             const QModelIndex index = indexOf(path);
             model->setData(index, index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
                            Qt::CheckStateRole);
-            plain.toggle(path);
+            plain->toggle(path);
             break;
         }
         case 2:
@@ -223,9 +257,9 @@ public:
             if (!landed)
                 break;
             if (action == 2)
-                plain.clickCheckBox(path);
+                plain->clickCheckBox(path);
             else
-                plain.clickRow(path, action == 4);
+                plain->clickRow(path, action == 4);
             break;
         }
         case 5:
@@ -234,10 +268,10 @@ public:
         case 6:
         case 7:
             note(action == 6 ? QStringLiteral("click on Compound") : QStringLiteral("click on Batch"));
-            if (!shown)
+            if (!shown || !(action == 6 ? compound : batch))
                 break;
-            click(action == 6 ? static_cast<QAbstractButton *>(compound) : batch);
-            plain.chooseBatch(action == 7);
+            click(action == 6 ? static_cast<QAbstractButton *>(compound.data()) : batch.data());
+            plain->chooseBatch(action == 7);
             break;
         case 8:
         case 9:
@@ -245,48 +279,68 @@ public:
         case 11: {
             static const char *const windowActions[] = {"resize", "hide", "show", "process events"};
             note(QString::fromLatin1(windowActions[action - 8]));
-            windowAction(dialog, action - 8, program);
+            windowAction(*dialog, action - 8, program);
             if (action == 9) {
-                plain.hide();
+                plain->hide();
             } else if (action == 10) {
                 // As a window manager activates a window that is shown (the offscreen platform
                 // does only for the first).
-                if (!dialog.isActiveWindow())
-                    dialog.activateWindow();
-                plain.show();
+                if (!dialog->isActiveWindow())
+                    dialog->activateWindow();
+                plain->show();
             }
             break;
         }
         case 12:
             note(QStringLiteral("click on OK"));
-            if (!shown)
+            if (!shown || !ok)
                 break;
             click(ok);
-            plain.accept();
+            plain->accept();
             break;
         case 13:
             note(QStringLiteral("click on Cancel"));
-            if (!shown)
+            if (!shown || !cancel)
                 break;
             click(cancel);
-            plain.reject();
+            plain->reject();
             break;
         case 14:
             note(QStringLiteral("Escape on the dialog"));
             if (!shown)
                 break;
-            pressKey(&dialog, Qt::Key_Escape);
-            plain.reject();
+            pressKey(dialog, Qt::Key_Escape);
+            plain->reject();
             break;
         case 15: {
             const auto slot = ScriptSlot(program.below(3));
             const QVariantMap items = generatedItems(program);
             static const char *const slotActions[] = {"clears the tree", "refills the tree with ", "appends "};
             note(QStringLiteral("arm a slot on itemChanged that ") + QString::fromLatin1(slotActions[slot]) +
-                 (slot == ClearTree ? QString() : describeItems(items)));
+                 (slot == ClearTree ? QString() : describeItems(items)) +
+                 (tree ? QString() : QStringLiteral(" (no tree)")));
             arm(slot, items);
             break;
         }
+        case 21: {
+            const int kind = program.below(4);
+            const QVariantMap items = generatedItems(program);
+            const bool onGroups = kind % 2 == 0;
+            const bool refill = kind >= 2;
+            note(QStringLiteral("connect a slot to itemChanged that reads each row and %1 whenever it is handed a %2%3")
+                     .arg(refill ? QStringLiteral("refills the tree with ") + describeItems(items)
+                                 : QStringLiteral("clears the tree"),
+                          onGroups ? QStringLiteral("group") : QStringLiteral("library"),
+                          tree ? QString() : QStringLiteral(" (no tree)")));
+            connectPersistentSlot(onGroups, refill, items);
+            break;
+        }
+        case 22:
+            deleteDialog(Deletion(program.below(4)));
+            break;
+        case 23:
+            deletePart(program.below(4));
+            break;
         case 16:
             changeLooks(program);
             break;
@@ -299,26 +353,41 @@ public:
             if (!path.isValid())
                 break;
             delete itemOf(path);
-            plain.deleteItem(path);
+            plain->deleteItem(path);
             break;
         }
         default:
             keyOnFocusedWidget(action == 19 ? Qt::Key_Return : Qt::Key_Escape, program.below(5), shown);
             break;
         }
-        followFocus();
+        // What a script deleted later goes as the event loop runs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        plain->runDeferredDeletion();
+        if (dialog)
+            followFocus();
         ScriptsItem::freeKept();
     }
 
     // The first difference between the dialog and the plain rendering, or an empty text.
     QString divergence() const
     {
-        const std::vector<plain_selection::Group> &groups = plain.groups();
-        if (tree->topLevelItemCount() != int(groups.size()))
+        if (!dialog || plain->dialogDeleted())
+            return !dialog == plain->dialogDeleted()
+                       ? QString()
+                       : QStringLiteral("the dialog is %1, in the plain rendering %2")
+                             .arg(dialog ? QStringLiteral("there") : QStringLiteral("deleted"),
+                                  plain->dialogDeleted() ? QStringLiteral("deleted") : QStringLiteral("there"));
+        if (m_handedDeletedRow)
+            return QStringLiteral("a slot on itemChanged was handed a row that a slot had deleted");
+        const QString parts = compareParts();
+        if (!parts.isEmpty())
+            return parts;
+        const std::vector<plain_selection::Group> &groups = plain->groups();
+        if (tree && tree->topLevelItemCount() != int(groups.size()))
             return QStringLiteral("groups: the dialog has %1, the plain rendering %2")
                 .arg(tree->topLevelItemCount())
                 .arg(groups.size());
-        for (int g = 0; g < int(groups.size()); ++g) {
+        for (int g = 0; tree && g < int(groups.size()); ++g) {
             const QTreeWidgetItem *group = tree->topLevelItem(g);
             const QString differs = compareItem(Path{g, -1}, group, groups[std::size_t(g)].item);
             if (!differs.isEmpty())
@@ -335,36 +404,56 @@ public:
                     return differsHere;
             }
         }
-        const Path current = pathOf(tree->currentItem());
-        if (current != plain.currentItem())
+        const Path current = tree ? pathOf(tree->currentItem()) : Path{};
+        if (current != plain->currentItem())
             return QStringLiteral("current item: the dialog's tree has %1, the plain rendering %2")
-                .arg(describePath(current), describePath(plain.currentItem()));
-        if (ok->isEnabled() != plain.okEnabled())
+                .arg(describePath(current), describePath(plain->currentItem()));
+        if (ok && ok->isEnabled() != plain->okEnabled())
             return QStringLiteral("OK: %1 in the dialog, %2 in the plain rendering")
-                .arg(enabledText(ok->isEnabled()), enabledText(plain.okEnabled()));
-        if (dialog.selectedItems() != plain.selectedItems())
+                .arg(enabledText(ok->isEnabled()), enabledText(plain->okEnabled()));
+        if (dialog->selectedItems() != plain->selectedItems())
             return QStringLiteral("selectedItems(): the dialog gives [%1], the plain rendering [%2]")
-                .arg(dialog.selectedItems().join(QStringLiteral(", ")),
-                     plain.selectedItems().join(QStringLiteral(", ")));
-        if (dialog.aggregationMode() != plain.aggregationMode())
+                .arg(dialog->selectedItems().join(QStringLiteral(", ")),
+                     plain->selectedItems().join(QStringLiteral(", ")));
+        if (dialog->aggregationMode() != plain->aggregationMode())
             return QStringLiteral("aggregationMode(): the dialog gives %1, the plain rendering %2")
-                .arg(dialog.aggregationMode(), plain.aggregationMode());
-        if (dialog.isVisible() != plain.isVisible())
+                .arg(dialog->aggregationMode(), plain->aggregationMode());
+        if (dialog->isVisible() != plain->isVisible())
             return QStringLiteral("the dialog is %1, the plain rendering %2")
-                .arg(shownText(dialog.isVisible()), shownText(plain.isVisible()));
+                .arg(shownText(dialog->isVisible()), shownText(plain->isVisible()));
         return QString();
     }
 
 private:
-    QTreeWidget *const tree = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-    QAbstractItemModel *const model = tree->model();
-    QPushButton *const ok =
-        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
-    QPushButton *const cancel =
-        dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel);
-    QRadioButton *const compound = dialog.findChild<QRadioButton *>(QStringLiteral("rbCompound"));
-    QRadioButton *const batch = dialog.findChild<QRadioButton *>(QStringLiteral("rbBatch"));
-    PlainSelection plain;
+    // Owned, unless a script deletes it; then the next action makes a new one, as a script would.
+    QPointer<TollvaneSelection> dialog;
+    // The parts, each gone once a script deletes it (or the dialog).
+    QPointer<QTreeWidget> tree;
+    QPointer<QAbstractItemModel> model;
+    QPointer<QDialogButtonBox> buttons;
+    QPointer<QPushButton> ok;
+    QPointer<QPushButton> cancel;
+    QPointer<QRadioButton> compound;
+    QPointer<QRadioButton> batch;
+    std::unique_ptr<PlainSelection> plain;
+
+    // A new dialog and its plain rendering, not yet shown.
+    void makeDialog()
+    {
+        dialog = new TollvaneSelection;
+        tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        model = tree->model();
+        buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ok = buttons->button(QDialogButtonBox::Ok);
+        cancel = buttons->button(QDialogButtonBox::Cancel);
+        compound = dialog->findChild<QRadioButton *>(QStringLiteral("rbCompound"));
+        batch = dialog->findChild<QRadioButton *>(QStringLiteral("rbBatch"));
+        plain = std::make_unique<PlainSelection>(
+            tree->style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, tree) != 0);
+        treeFocus.focusedIn = false;
+        tree->installEventFilter(&treeFocus);
+        m_filling = false;
+    }
     // Notes each focus-in of the tree for another reason than a mouse press.
     class FocusWatch : public QObject
     {
@@ -379,6 +468,12 @@ private:
     } treeFocus;
     QMetaObject::Connection m_script;
     QStringList m_trace;
+    // While the script's setAvailableItems runs.
+    bool m_filling = false;
+    // What the persistent slot read, so that its reads are made.
+    qsizetype m_read = 0;
+    // Whether a slot was handed a deleted row of the dialog's.
+    bool m_handedDeletedRow = false;
 
     static QString enabledText(bool enabled)
     {
@@ -431,7 +526,7 @@ private:
 
     QString describeItem(const Path &path) const
     {
-        const plain_selection::Item *item = plain.itemAt(path);
+        const plain_selection::Item *item = plain->itemAt(path);
         return item ? describePath(path) + QLatin1Char(' ') + quoted(item->text) : QStringLiteral("no item");
     }
 
@@ -463,6 +558,8 @@ private:
     {
         const uint8_t b = program.byte();
         std::vector<Path> all;
+        if (!tree)
+            return Path{};
         for (int g = 0; g < tree->topLevelItemCount(); ++g) {
             all.push_back(Path{g, -1});
             for (int l = 0; l < tree->topLevelItem(g)->childCount(); ++l)
@@ -486,42 +583,42 @@ private:
         static const Key plainKeys[] = {Key::Up,  Key::Down, Key::Left,  Key::Right, Key::Home,
                                         Key::End, Key::Down, Key::Space, Key::Plus,  Key::Minus};
         note(QStringLiteral("key ") + QString::fromLatin1(names[which]) +
-             (shown ? QString() : QStringLiteral(" (not shown)")));
-        if (!shown)
+             (shown && tree ? QString() : QStringLiteral(" (not shown)")));
+        if (!shown || !tree)
             return;
         // Left collapses only a tree scrolled fully to the left: the view's scroll position
         // decides, so it is read before the key.
         const QScrollBar *bar = tree->horizontalScrollBar();
         const bool scrolledToLeft = bar->value() == bar->minimum();
-        const bool hadCurrent = plain.currentItem().isValid();
+        const bool hadCurrent = plain->currentItem().isValid();
         pressKey(tree, keys[which]);
         const Qt::Key key = keys[which];
         // PageDown's row is the one a page of the view's row heights further down, and Space
         // without a current item is the view's keyboard search for a name starting with a space:
         // both outcomes are the view's, read from it as the person's move.
         if (key == Qt::Key_PageDown)
-            plain.moveCurrentTo(pathOf(tree->currentItem()));
+            plain->moveCurrentTo(pathOf(tree->currentItem()));
         else if (key == Qt::Key_Space && !hadCurrent)
-            plain.searchedTo(pathOf(tree->currentItem()));
+            plain->searchedTo(pathOf(tree->currentItem()));
         else
-            plain.pressKey(plainKeys[which], scrolledToLeft);
+            plain->pressKey(plainKeys[which], scrolledToLeft);
     }
 
     void keyOnFocusedWidget(Qt::Key key, int which, bool shown)
     {
-        QWidget *const widgets[] = {tree, compound, batch, ok, cancel};
+        QWidget *const widgets[] = {tree.data(), compound.data(), batch.data(), ok.data(), cancel.data()};
         static const char *const names[] = {"the tree", "Compound", "Batch", "OK", "Cancel"};
         QWidget *widget = widgets[which];
         const QString line = QString::fromLatin1(key == Qt::Key_Return ? "Return on " : "Escape on ") +
                              QString::fromLatin1(names[which]);
         // A person can only type into a shown window, and clicks into it first when it is not
         // the active one.
-        if (!shown) {
+        if (!shown || !widget) {
             note(line + QStringLiteral(" (not shown)"));
             return;
         }
-        if (!dialog.isActiveWindow())
-            dialog.activateWindow();
+        if (!dialog->isActiveWindow())
+            dialog->activateWindow();
         widget->setFocus(Qt::OtherFocusReason);
         followFocus();
         if (QApplication::focusWidget() != widget) {
@@ -533,14 +630,14 @@ private:
         // button: which one that is follows Qt's focus handling (the push button clicked last
         // stays the default), not the dialog's, so it is read from the buttons.
         QPushButton *clicked = qobject_cast<QPushButton *>(widget);
-        for (QPushButton *button : {ok, cancel})
-            if (!clicked && button->isDefault() && button->isVisible())
+        for (QPushButton *button : {ok.data(), cancel.data()})
+            if (!clicked && button && button->isDefault() && button->isVisible())
                 clicked = button;
         pressKey(widget, key);
-        if (key == Qt::Key_Escape || clicked == cancel)
-            plain.reject();
-        else if (clicked == ok)
-            plain.accept(); // when enabled
+        if (key == Qt::Key_Escape || (clicked && clicked == cancel))
+            plain->reject();
+        else if (clicked && clicked == ok)
+            plain->accept(); // when enabled
     }
 
     // Where the focus goes is the window system's and the focus chain's to decide (QDialog's
@@ -549,26 +646,174 @@ private:
     void followFocus()
     {
         if (std::exchange(treeFocus.focusedIn, false))
-            plain.treeTakesFocus();
+            plain->treeTakesFocus();
+    }
+
+    // The script's setAvailableItems, during which a slot on rowsInserted may act.
+    void fill(const QVariantMap &items)
+    {
+        const bool wasFilling = std::exchange(m_filling, true);
+        const QPointer<TollvaneSelection> filled = dialog;
+        dialog->setAvailableItems(items);
+        if (filled)
+            m_filling = wasFilling;
+    }
+
+    // The script's one slot on the tree (or its model), in place of the one before.
+    template <class Sender, class Signal, class Slot> void connectScriptsSlot(Sender *sender, Signal signal, Slot slot)
+    {
+        // Connected after the dialog's own slot, as a script's always is.
+        QObject::disconnect(m_script);
+        plain->disarmScriptSlot();
+        if (sender)
+            m_script = QObject::connect(sender, signal, dialog.data(), slot);
     }
 
     void arm(ScriptSlot slot, const QVariantMap &items)
     {
-        // Connected after the dialog's own slot, as a script's always is.
-        QObject::disconnect(m_script);
-        m_script = QObject::connect(tree, &QTreeWidget::itemChanged, &dialog, [this, slot, items] {
+        connectScriptsSlot(tree.data(), &QTreeWidget::itemChanged, [this, slot, items] {
             QObject::disconnect(m_script);
             if (slot != AppendToTree)
                 tree->clear();
             if (slot != ClearTree)
-                dialog.setAvailableItems(items);
+                fill(items);
         });
-        plain.armScriptSlot([slot, items](PlainSelection &selection) {
-            if (slot != AppendToTree)
+        if (!tree)
+            return;
+        plain->armScriptSlot(
+            [slot, items](PlainSelection &selection, const Path &) {
+                if (slot != AppendToTree)
+                    selection.clear();
+                if (slot != ClearTree)
+                    selection.setAvailableItems(items);
+            },
+            true);
+    }
+
+    // A slot that stays: it reads every row it is handed (a script's own deleted row it is told
+    // of, as PyQt6 tells of a deleted wrapper's item), and on a group's or a library's change
+    // clears the tree or refills it.
+    void connectPersistentSlot(bool onGroups, bool refill, const QVariantMap &items)
+    {
+        connectScriptsSlot(tree.data(), &QTreeWidget::itemChanged,
+                           [this, onGroups, refill, items](QTreeWidgetItem *item, int column) {
+                               if (ScriptsItem::isDeleted(item))
+                                   return;
+                               // The session takes rows out only by deleting them: a row out of the
+                               // tree is one a slot deleted (its memory the dialog's to hold), and
+                               // reading it would read freed data in Qt, unseen by the sanitizers.
+                               if (!item->treeWidget()) {
+                                   m_handedDeletedRow = true;
+                                   return;
+                               }
+                               m_read += item->text(column).size() + item->checkState(column);
+                               if ((item->parent() == nullptr) != onGroups)
+                                   return;
+                               tree->clear();
+                               if (refill)
+                                   fill(items);
+                           });
+        if (!tree)
+            return;
+        plain->armScriptSlot(
+            [onGroups, refill, items](PlainSelection &selection, const Path &handed) {
+                if (!handed.isValid() || handed.isGroup() != onGroups)
+                    return;
                 selection.clear();
-            if (slot != ClearTree)
-                selection.setAvailableItems(items);
+                if (refill)
+                    selection.setAvailableItems(items);
+            },
+            false);
+    }
+
+    // The script deletes the dialog, as sip.delete or deleteLater do, at once or from a slot fired
+    // once on the next change of one of the dialog's rows or the next group a fill enters.
+    void deleteDialog(Deletion how)
+    {
+        static const char *const hows[] = {"at once", "from a slot on itemChanged",
+                                           "from a slot on rowsInserted during a fill",
+                                           "later, from a slot on itemChanged"};
+        note(QStringLiteral("delete the dialog ") + QString::fromLatin1(hows[how]));
+        switch (how) {
+        case AtOnce:
+            delete dialog;
+            plain->deleteDialog();
+            return;
+        case FromRowsInserted:
+            connectScriptsSlot(model.data(), &QAbstractItemModel::rowsInserted, [this] {
+                if (!m_filling)
+                    return;
+                QObject::disconnect(m_script);
+                delete dialog;
+            });
+            if (model)
+                plain->armRowsInsertedSlot([](PlainSelection &selection) { selection.deleteDialog(); });
+            return;
+        default:
+            break;
+        }
+        const bool later = how == LaterFromItemChanged;
+        // Deleted at once from a slot on a script's own row's change, the tree would go under
+        // Qt's setData of that row, as any tree deleted inside its own notification does.
+        connectScriptsSlot(tree.data(), &QTreeWidget::itemChanged, [this, later](QTreeWidgetItem *item) {
+            if (ScriptsItem::isDeleted(item) || dynamic_cast<ScriptsItem *>(item))
+                return;
+            QObject::disconnect(m_script);
+            if (later)
+                dialog->deleteLater();
+            else
+                delete dialog;
         });
+        if (!tree)
+            return;
+        plain->armScriptSlot(
+            [later](PlainSelection &selection, const Path &handed) {
+                if (!handed.isValid() || selection.itemAt(handed)->scripts)
+                    return;
+                selection.disarmScriptSlot();
+                if (later)
+                    selection.deleteDialogLater();
+                else
+                    selection.deleteDialog();
+            },
+            false);
+    }
+
+    // A part deleted from outside, as sip.delete of what findChild gave.
+    void deletePart(int which)
+    {
+        static const char *const names[] = {"the tree", "Compound", "Batch", "the button box"};
+        note(QStringLiteral("delete ") + QString::fromLatin1(names[which]));
+        switch (which) {
+        case 0:
+            delete tree;
+            break;
+        case 1:
+            delete compound;
+            break;
+        case 2:
+            delete batch;
+            break;
+        default:
+            delete buttons;
+            break;
+        }
+        plain->deletePart(plain_selection::Part(which));
+    }
+
+    // Which parts are gone, in the dialog and in the plain rendering.
+    QString compareParts() const
+    {
+        const bool gone[] = {!tree, !compound, !batch, !buttons};
+        static const char *const names[] = {"the tree", "Compound", "Batch", "the button box"};
+        for (int part = 0; part < 4; ++part) {
+            if (gone[part] != plain->partDeleted(plain_selection::Part(part)))
+                return QStringLiteral("%1 is %2 in the dialog, %3 in the plain rendering")
+                    .arg(QString::fromLatin1(names[part]),
+                         gone[part] ? QStringLiteral("deleted") : QStringLiteral("there"),
+                         gone[part] ? QStringLiteral("there") : QStringLiteral("deleted"));
+        }
+        return QString();
     }
 
     // A script's change of an item's looks: a tooltip, a colour, a font or a new name.
@@ -587,13 +832,13 @@ private:
         case 0:
             note(QStringLiteral("tooltip %1 on %2").arg(quoted(name), describeItem(path)));
             model->setData(index, name, Qt::ToolTipRole);
-            plain.setLooks(path, Qt::ToolTipRole, name);
+            plain->setLooks(path, Qt::ToolTipRole, name);
             break;
         case 1: {
             const QBrush brush(QColor::fromRgb(program.byte() * 0x10101u));
             note(QStringLiteral("colour %1 on %2").arg(brush.color().name(), describeItem(path)));
             model->setData(index, brush, Qt::ForegroundRole);
-            plain.setLooks(path, Qt::ForegroundRole, brush);
+            plain->setLooks(path, Qt::ForegroundRole, brush);
             break;
         }
         case 2: {
@@ -603,13 +848,13 @@ private:
             note(QStringLiteral("%1 font on %2")
                      .arg(font.bold() ? QStringLiteral("bold italic") : QStringLiteral("italic"), describeItem(path)));
             model->setData(index, font, Qt::FontRole);
-            plain.setLooks(path, Qt::FontRole, font);
+            plain->setLooks(path, Qt::FontRole, font);
             break;
         }
         default:
             note(QStringLiteral("rename %1 to %2").arg(describeItem(path), quoted(name)));
             model->setData(index, name, Qt::DisplayRole);
-            plain.setText(path, name);
+            plain->setText(path, name);
             break;
         }
     }
@@ -620,7 +865,7 @@ private:
         const uint8_t groupByte = program.byte();
         const QString name = nameFrom(program);
         const Qt::CheckState state = program.byte() % 2 == 0 ? Qt::Checked : Qt::Unchecked;
-        if (tree->topLevelItemCount() == 0) {
+        if (!tree || tree->topLevelItemCount() == 0) {
             note(QStringLiteral("add the script's library %1 to no group").arg(quoted(name)));
             return;
         }
@@ -643,7 +888,7 @@ private:
         // The script returns to the event loop, from which the groups follow an insertion (a
         // slot their changes run must not delete what Qt's insertion still writes to).
         QCoreApplication::processEvents();
-        plain.addLibrary(group, name, state);
+        plain->addLibrary(group, name, state);
     }
 };
 
