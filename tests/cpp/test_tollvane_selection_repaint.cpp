@@ -330,6 +330,7 @@ TEST_P(TollvaneSelectionFarRows, farRowsAndTheMouseLookAndNotifyAsTheStockPathDo
     }
     ChangeLog ours(tree);
     ChangeLog stock(&plain.tree);
+    plain.passOnAfterEverySlot();
     for (std::size_t step = 0; step < c.steps.size(); ++step) {
         for (QTreeWidget *each : {tree, &plain.tree})
             doStep(each, c.steps[step]);
