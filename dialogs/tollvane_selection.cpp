@@ -37,7 +37,7 @@ public:
     bool checkChildrenOf(QTreeWidgetItem *group);
     // Shows every group's state from its libraries, again while slots remove rows meanwhile;
     // false if a slot deleted the dialog.
-    bool settle();
+    bool showGroupStatesAgain();
     // A check state the dialog sets itself, told apart from a slot's change meanwhile.
     void setOwnCheckState(QTreeWidgetItem *item, Qt::CheckState state);
     // A script added, removed or cleared away rows: the groups and OK follow, once the dialog's
@@ -50,7 +50,7 @@ public:
     // Guards the dialog's reactions to the rows setAvailableItems enters itself.
     bool m_filling;
     // A script changed rows while the dialog was busy: every group's state is shown again.
-    bool m_settlePending;
+    bool m_groupStatesStale;
     // Rows removed so far (the model's resets included), for TreeWatch.
     unsigned m_removals;
     // The item whose check state the dialog is setting, until its notification arrives.
@@ -60,7 +60,7 @@ public:
     // The group setAvailableItems enters (unchecked, and so counted already), until it is in.
     const QTreeWidgetItem *m_enteringGroup;
     // The groups follow a script's inserted rows once the event loop runs.
-    bool m_settleQueued;
+    bool m_groupStatesRefreshQueued;
     CheckCounts counts;
     // The parts the dialog uses, held so that one deleted from outside is seen as gone.
     QPointer<SelectionTree> tree;
@@ -99,11 +99,11 @@ TollvaneSelectionPrivate::TollvaneSelectionPrivate(TollvaneSelection *dialog)
     , ui(new Ui_TollvaneSelection)
     , m_updating(false)
     , m_filling(false)
-    , m_settlePending(false)
+    , m_groupStatesStale(false)
     , m_removals(0)
     , m_ownChange(nullptr)
     , m_enteringGroup(nullptr)
-    , m_settleQueued(false)
+    , m_groupStatesRefreshQueued(false)
 {
 }
 
@@ -212,7 +212,7 @@ void TollvaneSelection::setAvailableItems(const QVariantMap &available_items)
     if (watch.dialogDeleted())
         return;
     d->m_filling = wasFilling;
-    if (d->m_settlePending)
+    if (d->m_groupStatesStale)
         d->rowsChanged();
 }
 
@@ -243,7 +243,7 @@ void TollvaneSelection::listSelectionChanged(QTreeWidgetItem *item, int column)
         // passed on once the dialog's call is done.
         if (std::exchange(d->m_ownChange, nullptr) == item)
             return;
-        d->m_settlePending = true;
+        d->m_groupStatesStale = true;
         if (!carriesLibraryMarker(item, column) && d->tree)
             d->m_slotsGroupChecks.append(d->tree->indexFromItem(item));
         return;
@@ -283,8 +283,8 @@ void TollvaneSelectionPrivate::passOn(QTreeWidgetItem *item, int column)
         }
     }
     if (watch.interrupted())
-        m_settlePending = true;
-    if (!settle())
+        m_groupStatesStale = true;
+    if (!showGroupStatesAgain())
         return;
     q->enableOKButton();
     m_ownChange = nullptr;
@@ -311,9 +311,9 @@ void TollvaneSelectionPrivate::setOwnCheckState(QTreeWidgetItem *item, Qt::Check
     item->setCheckState(0, state);
 }
 
-bool TollvaneSelectionPrivate::settle()
+bool TollvaneSelectionPrivate::showGroupStatesAgain()
 {
-    while (std::exchange(m_settlePending, false)) {
+    while (std::exchange(m_groupStatesStale, false)) {
         const TreeWatch watch(q, this);
         const SelectionTree::CheckBatch batch(tree);
         // Groups a slot checked or unchecked meanwhile pass their state on first.
@@ -332,20 +332,20 @@ bool TollvaneSelectionPrivate::settle()
         if (watch.dialogDeleted())
             return false;
         if (watch.interrupted() && tree)
-            m_settlePending = true;
+            m_groupStatesStale = true;
     }
     return true;
 }
 
 void TollvaneSelectionPrivate::rowsChanged()
 {
-    m_settlePending = true;
+    m_groupStatesStale = true;
     if (m_updating || m_filling)
         return;
     m_updating = true;
     // A slot may delete what Qt's insertion or removal still reads once this returns.
     const SelectionItem::Notification notification;
-    if (!settle())
+    if (!showGroupStatesAgain())
         return;
     q->enableOKButton();
     m_ownChange = nullptr;
@@ -383,15 +383,15 @@ void TollvaneSelectionPrivate::rowsInserted(const QModelIndex &parent, int first
         if (item && item != std::exchange(m_enteringGroup, nullptr))
             counts.entered(item);
     }
-    m_settlePending = true;
-    if (m_updating || m_filling || std::exchange(m_settleQueued, true))
+    m_groupStatesStale = true;
+    if (m_updating || m_filling || std::exchange(m_groupStatesRefreshQueued, true))
         return;
     // Qt's insertion still reads and writes the rows after notifying: a slot that the groups'
     // changes run must not delete them under it, so the groups follow from the event loop.
     QMetaObject::invokeMethod(
         q,
         [this] {
-            m_settleQueued = false;
+            m_groupStatesRefreshQueued = false;
             rowsChanged();
         },
         Qt::QueuedConnection);

@@ -528,8 +528,8 @@ private:
             }
         }
         if (m_removals != removals)
-            m_settlePending = true;
-        settle();
+            m_groupStatesStale = true;
+        showGroupStatesAgain();
         enableOKButton();
     }
 
@@ -553,20 +553,20 @@ private:
     // follows them; inside the dialog's own slot, once that slot has done its part.
     void afterScriptsRowsChanged()
     {
-        m_settlePending = true;
+        m_groupStatesStale = true;
         if (m_updating)
             return;
         m_updating = true;
-        settle();
+        showGroupStatesAgain();
         enableOKButton();
         m_updating = false;
     }
 
     // Shows every group's state from its libraries (a group left without any is at most
     // checked), again from the first group whenever a script's slot removed rows meanwhile.
-    void settle()
+    void showGroupStatesAgain()
     {
-        while (std::exchange(m_settlePending, false)) {
+        while (std::exchange(m_groupStatesStale, false)) {
             const unsigned removals = m_removals;
             for (int g = 0; g < int(m_groups.size()) && m_removals == removals; ++g) {
                 const Group &group = m_groups[std::size_t(g)];
@@ -576,7 +576,7 @@ private:
                     setCheckState(Path{g, -1}, Qt::Unchecked);
             }
             if (m_removals != removals)
-                m_settlePending = true;
+                m_groupStatesStale = true;
         }
     }
 
@@ -654,7 +654,7 @@ private:
     unsigned m_removals = 0;
     // A script changed rows while the dialog's slot ran: every group's state is shown again at
     // its end.
-    bool m_settlePending = false;
+    bool m_groupStatesStale = false;
     Path m_current;
     // Whether the view has set a current item itself (QAbstractItemView::setCurrentIndex).
     bool m_currentSetByView = false;
