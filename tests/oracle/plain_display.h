@@ -318,8 +318,13 @@ public:
             open = false;
     }
 
-    // OK: the editor is stored, then the dialog closes (its hide event follows).
-    void accept() { save(); }
+    // OK: the editor is stored, then the dialog closes (its hide event follows). With a part gone
+    // it only closes.
+    void accept()
+    {
+        if (!deleted && !partLost())
+            save();
+    }
 
     void save()
     {
