@@ -47,11 +47,14 @@ bool ShownRows::isShown(const QTreeView &tree, const QModelIndex &index)
 
 bool ShownRows::onScreen(const QTreeView &tree, const QModelIndex &index)
 {
-    if (!tree.isVisible() || !isShown(tree, index))
+    if (!tree.isVisible())
+        return false;
+    // Most rows that change are far below the view: the bottom row tells them first.
+    const QModelIndex bottom = tree.indexAt(QPoint(0, tree.viewport()->height() - 1));
+    if (bottom.isValid() && comesBefore(bottom, index))
         return false;
     const QModelIndex top = tree.indexAt(QPoint(0, 0));
-    const QModelIndex bottom = tree.indexAt(QPoint(0, tree.viewport()->height() - 1));
-    return top.isValid() && !comesBefore(index, top) && !(bottom.isValid() && comesBefore(bottom, index));
+    return top.isValid() && !comesBefore(index, top) && isShown(tree, index);
 }
 
 ShownRows::ShownRows(QTreeView *tree, Hooks hooks)
