@@ -29,7 +29,10 @@ void SelectionTree::dataChanged(const QModelIndex &topLeft, const QModelIndex &b
     // An editor on the row gets the stock reaction, which gives it the new value.
     if (topLeft == bottomRight && roles.size() == 1 && roles.front() == Qt::CheckStateRole && state() != EditingState &&
         !isPersistentEditorOpen(topLeft)) {
-        tellScreenReader(this, topLeft);
+        // As the stock view does: Qt 6.4's updateAccessibility looks up the tree's interface before
+        // it asks whether a reader listens, 4 ms of a group check of 100,000 with none.
+        if (QAccessible::isActive())
+            tellScreenReader(this, topLeft);
         if (m_batches > 0) {
             if (m_heldBack++ == 0)
                 m_firstHeldBack = topLeft;
