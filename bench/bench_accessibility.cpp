@@ -15,8 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>
+#include <QDialog>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -115,6 +118,97 @@ void AccessibleCheckGroup_Bare(benchmark::State &state)
         benchmark::Counter(double(eventsSent - eventsBefore), benchmark::Counter::kAvgIterations);
 }
 
+// Group 19 of 20, far below the view, checked for the first time by a screen reader's toggle (a
+// model's setData of the check state, as a script's setCheckState is), the reader having asked for
+// the first row: every iteration builds the tree afresh, untimed, since Qt keeps what it measured
+// of the rows for the next change.
+template <typename Build, typename Check> void checkGroupBelowView(benchmark::State &state, Build build, Check check)
+{
+    if (!accessibilityActive(state))
+        return;
+    const QVariantMap map = libraries(int(state.range(0)), int(state.range(1)));
+    long long events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto [owner, tree] = build(map);
+        askedForTheFirstRow(tree);
+        QTreeWidgetItem *group = tree->topLevelItem(tree->topLevelItemCount() - 2);
+        const QModelIndex index = tree->model()->index(tree->topLevelItemCount() - 2, 0);
+        const long long eventsBefore = eventsSent;
+        state.ResumeTiming();
+        check(tree, index);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        events += eventsSent - eventsBefore;
+        QTreeWidgetItem *last = group->child(group->childCount() - 1);
+        if (group->checkState(0) != Qt::Checked || last->checkState(0) != Qt::Checked) {
+            state.SkipWithError("the group and its libraries are not checked");
+            break;
+        }
+        owner.reset();
+        state.ResumeTiming();
+    }
+    state.counters["events"] = benchmark::Counter(double(events), benchmark::Counter::kAvgIterations);
+}
+
+void AccessibleCheckGroupBelowView(benchmark::State &state)
+{
+    checkGroupBelowView(
+        state,
+        [](const QVariantMap &map) {
+            std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
+            QTreeWidget *tree = treeOf(*dialog);
+            return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
+        },
+        [](QTreeWidget *tree, const QModelIndex &group) {
+            tree->model()->setData(group, Qt::Checked, Qt::CheckStateRole);
+        });
+}
+
+// The floor: the group and its libraries flipped while the tree's model is silent (none of their
+// rows shows, so nothing is repainted), and what a reader is told of each changed box, as the
+// stock view tells it: one change of the table's data, through the tree's own interface.
+void AccessibleCheckGroupBelowView_Floor(benchmark::State &state)
+{
+    struct Bare
+    {
+        QDialog dialog;
+        QTreeWidget *tree = new QTreeWidget(&dialog);
+    };
+    checkGroupBelowView(
+        state,
+        [](const QVariantMap &map) {
+            auto bare = std::make_shared<Bare>();
+            (new QVBoxLayout(&bare->dialog))->addWidget(bare->tree);
+            bare->tree->setHeaderHidden(true);
+            bare->dialog.resize(400, 300);
+            showAndWait(bare->dialog);
+            bench::fillLibraryTree(*bare->tree, map);
+            QCoreApplication::processEvents();
+            return std::make_pair(std::shared_ptr<void>(bare), bare->tree);
+        },
+        [](QTreeWidget *tree, const QModelIndex &index) {
+            QTreeWidgetItem *group = tree->itemFromIndex(index);
+            const auto tell = [tree](const QModelIndex &changed) {
+                QAccessibleTableModelChangeEvent event(tree, QAccessibleTableModelChangeEvent::DataChanged);
+                event.setFirstRow(changed.row());
+                event.setFirstColumn(changed.column());
+                event.setLastRow(changed.row());
+                event.setLastColumn(changed.column());
+                QAccessible::updateAccessibility(&event);
+            };
+            {
+                const QSignalBlocker silent(tree->model());
+                group->setCheckState(0, Qt::Checked);
+                for (int i = 0; i < group->childCount(); ++i)
+                    group->child(i)->setCheckState(0, Qt::Checked);
+            }
+            tell(index);
+            for (int i = 0; i < group->childCount(); ++i)
+                tell(tree->model()->index(i, 0, index));
+        });
+}
+
 // A reader's walk down the rows: 100 children in a row from each of 10 places spread over the tree,
 // each asked for its number and the tree for its row count, as a reader does when it reads a page.
 void readChildren(benchmark::State &state, QTreeWidget *tree)
@@ -164,3 +258,9 @@ BENCHMARK(AccessibleCheckGroup_Bare)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(AccessibleReadChildren)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AccessibleReadChildren_Bare)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// Each first change needs the tree built afresh, untimed and slow: a few per repetition, one at
+// 1,000,000 libraries.
+BENCHMARK(AccessibleCheckGroupBelowView)->Args({100000, 20})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(AccessibleCheckGroupBelowView_Floor)->Args({100000, 20})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(AccessibleCheckGroupBelowView)->Args({1000000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AccessibleCheckGroupBelowView_Floor)->Args({1000000, 20})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,25 +1,24 @@
 #include "dialogs/selection_tree.h"
 
+#include "dialogs/shown_rows.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
-// The rows from the root down to `index`.
-std::vector<int> pathOf(QModelIndex index)
+// What the stock reaction tells a screen reader of a change of `index`: its accessible table hears
+// it first (modelChange), then the reader.
+void tellScreenReader(SelectionTree *tree, const QModelIndex &index)
 {
-    std::vector<int> path;
-    for (; index.isValid(); index = index.parent())
-        path.insert(path.begin(), index.row());
-    return path;
-}
-
-// Whether `a` comes before `b` in the tree's order (a parent before its children).
-bool comesBefore(const QModelIndex &a, const QModelIndex &b)
-{
-    return pathOf(a) < pathOf(b);
+    QAccessibleTableModelChangeEvent event(tree, QAccessibleTableModelChangeEvent::DataChanged);
+    event.setFirstRow(index.row());
+    event.setFirstColumn(index.column());
+    event.setLastRow(index.row());
+    event.setLastColumn(index.column());
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -27,16 +26,20 @@ bool comesBefore(const QModelIndex &a, const QModelIndex &b)
 void SelectionTree::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     // Otherwise the view locates the row among all rows between it and the view, measuring each.
-    // An editor on the row, or a screen reader, gets the stock reaction.
+    // An editor on the row gets the stock reaction, which gives it the new value.
     if (topLeft == bottomRight && roles.size() == 1 && roles.front() == Qt::CheckStateRole && state() != EditingState &&
-        !isPersistentEditorOpen(topLeft) && !QAccessible::isActive()) {
+        !isPersistentEditorOpen(topLeft)) {
+        // As the stock view does: Qt 6.4's updateAccessibility looks up the tree's interface before
+        // it asks whether a reader listens, 4 ms of a group check of 100,000 with none.
+        if (QAccessible::isActive())
+            tellScreenReader(this, topLeft);
         if (m_batches > 0) {
             if (m_heldBack++ == 0)
                 m_firstHeldBack = topLeft;
-            return;
+        } else if (ShownRows::onScreen(*this, topLeft)) {
+            viewport()->update(visualRect(topLeft));
         }
-        if (!rowShows(topLeft))
-            return;
+        return;
     }
     QTreeWidget::dataChanged(topLeft, bottomRight, roles);
 }
@@ -72,24 +75,9 @@ void SelectionTree::repaintHeldBack()
     const int heldBack = std::exchange(m_heldBack, 0);
     const QPersistentModelIndex first = std::exchange(m_firstHeldBack, QPersistentModelIndex());
     if (heldBack == 1 && first.isValid()) {
-        if (rowShows(first))
+        if (ShownRows::onScreen(*this, first))
             viewport()->update(visualRect(first));
     } else if (heldBack > 0) {
         viewport()->update();
     }
-}
-
-bool SelectionTree::rowShows(const QModelIndex &index) const
-{
-    if (!isVisible())
-        return false;
-    const QModelIndex top = indexAt(QPoint(0, 0));
-    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
-    if (!top.isValid() || comesBefore(index, top) || (bottom.isValid() && comesBefore(bottom, index)))
-        return false;
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
-        if (!isExpanded(parent))
-            return false;
-    }
-    return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAccessible>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -9,9 +8,10 @@
 // The selection dialog's tree: a stock QTreeWidget (it declares no meta-object of its own, so a
 // script finds and names it as one) whose view can take many check boxes' changes as one, and
 // never measures the rows between the view and a row far from it.
-// Invariant: a change of only one row's check state repaints that row where it shows and nothing
-// else (a row's size never depends on its check state); inside a CheckBatch it is left to the
-// batch's end, which repaints the row, or the whole viewport after several.
+// Invariant: a change of only one row's check state tells a screen reader what the stock view tells
+// it and repaints that row where it shows, nothing else (a row's size never depends on its check
+// state); inside a CheckBatch the repaint is left to the batch's end, which repaints the row, or
+// the whole viewport after several.
 class SelectionTree : public QTreeWidget
 {
 public:
@@ -65,9 +65,6 @@ protected:
 
 private:
     void repaintHeldBack();
-    // Whether the row of `index` is on screen, from the rows at the viewport's top and bottom:
-    // locating a row far from them would measure every row in between.
-    bool rowShows(const QModelIndex &index) const;
 
     const QPointer<QWidget> m_dialog;
     // The row at the top of the view when a mouse button was pressed on it, while one is held.

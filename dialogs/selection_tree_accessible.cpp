@@ -22,23 +22,6 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     return new SelectionTreeAccessible(tree);
 }
 
-// Whether the tree shows the row of `index`: neither it nor a row above it is hidden, and every row
-// above it is expanded. Costs the depth of the row, where its place among the shown rows costs all.
-bool isShown(const QTreeView &tree, const QModelIndex &index)
-{
-    const QModelIndex root = tree.rootIndex();
-    for (QModelIndex at = index.sibling(index.row(), 0); at.isValid(); at = at.parent()) {
-        const QModelIndex parent = at.parent();
-        if (tree.isRowHidden(at.row(), parent))
-            return false;
-        if (parent == root)
-            return true;
-        if (!tree.isExpanded(parent))
-            return false;
-    }
-    return false;
-}
-
 } // namespace
 
 void SelectionTreeAccessible::install(QTreeView *tree)
@@ -268,14 +251,15 @@ void SelectionTreeAccessible::checkStatesChanged(const QModelIndex &topLeft, con
     QAccessible::State changed;
     changed.checked = true;
     changed.checkStateMixed = true;
-    const QRect onScreen = view->viewport()->rect();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
             const QModelIndex index = topLeft.sibling(row, column);
             // Told of a row that a reader asked for or that shows on screen; an interface made for
             // each of 100,000 rows would outlive the change. (Asked later, a row reads its state.)
-            if (!isShown(*view, index) ||
-                (!m_cells.contains(QPersistentModelIndex(index)) && !onScreen.intersects(view->visualRect(index))))
+            // Whether a row far from the view is on screen is told by the rows at the screen's
+            // edges: its own place there would measure every row in between.
+            const bool asked = !m_cells.isEmpty() && m_cells.contains(QPersistentModelIndex(index));
+            if (asked ? !ShownRows::isShown(*view, index) : !ShownRows::onScreen(*view, index))
                 continue;
             QAccessibleStateChangeEvent event(cell(index), changed);
             QAccessible::updateAccessibility(&event);

@@ -3,8 +3,59 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QTreeView>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// The rows from the root down to `index`.
+QVarLengthArray<int, 4> pathOf(QModelIndex index)
+{
+    QVarLengthArray<int, 4> path;
+    for (; index.isValid(); index = index.parent())
+        path.append(index.row());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether `a` comes before `b` in the tree's order (a parent before its children).
+bool comesBefore(const QModelIndex &a, const QModelIndex &b)
+{
+    const QVarLengthArray<int, 4> first = pathOf(a);
+    const QVarLengthArray<int, 4> second = pathOf(b);
+    return std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end());
+}
+
+} // namespace
+
+bool ShownRows::isShown(const QTreeView &tree, const QModelIndex &index)
+{
+    const QModelIndex root = tree.rootIndex();
+    for (QModelIndex at = index.sibling(index.row(), 0); at.isValid(); at = at.parent()) {
+        const QModelIndex parent = at.parent();
+        if (tree.isRowHidden(at.row(), parent))
+            return false;
+        if (parent == root)
+            return true;
+        if (!tree.isExpanded(parent))
+            return false;
+    }
+    return false;
+}
+
+bool ShownRows::onScreen(const QTreeView &tree, const QModelIndex &index)
+{
+    if (!tree.isVisible())
+        return false;
+    // Most rows that change are far below the view: the bottom row tells them first.
+    const QModelIndex bottom = tree.indexAt(QPoint(0, tree.viewport()->height() - 1));
+    if (bottom.isValid() && comesBefore(bottom, index))
+        return false;
+    const QModelIndex top = tree.indexAt(QPoint(0, 0));
+    return top.isValid() && !comesBefore(index, top) && isShown(tree, index);
+}
 
 ShownRows::ShownRows(QTreeView *tree, Hooks hooks)
     : m_tree(tree)

@@ -30,6 +30,13 @@ public:
 
     ShownRows(QTreeView *tree, Hooks hooks);
 
+    // Whether `tree` shows the row of `index`: neither it nor a row above it is hidden, and every row
+    // above it is expanded. Costs the depth of the row, where its place among the shown rows costs all.
+    static bool isShown(const QTreeView &tree, const QModelIndex &index);
+    // Whether the row of `index` shows and is on screen, from the rows at the viewport's top and
+    // bottom: locating a row far from them would measure every row in between.
+    static bool onScreen(const QTreeView &tree, const QModelIndex &index);
+
     const std::vector<QModelIndex> &rows();
     // The place among rows() of the row whose column-0 index is `first`; -1 for none.
     int rowOf(const QModelIndex &first);

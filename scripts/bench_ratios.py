@@ -49,6 +49,8 @@ FLOOR_GOALS = {
     "SelectionClickLibraryAfterJump": 3.0,
     "SelectionCheckGroupBelowView": 3.0,
     "SelectionClickAfterDrag": 3.0,
+    # Run where Qt's accessibility is active (bench/bench_accessibility.cpp says how); skipped elsewhere.
+    "AccessibleCheckGroupBelowView": 3.0,
 }
 # Each action of ours from 100,000 to 1,000,000 items (the other arguments alike): ten times the
 # work should take at most about ten times as long. Where the least work itself grows more than

@@ -1,5 +1,6 @@
 // What a screen reader is told about the three dialogs: every input has a name of its own, in the
-// dialog's language, and the selection tree's hidden header does not read as its "1".
+// dialog's language, and the selection tree's hidden header does not read as its "1"; a check of
+// the selection tree's rows, near the view or far from it, tells a reader what Qt's own tree tells.
 
 #include "dialogs/progress_dialog.h"
 #include "dialogs/selection_tree_accessible.h"
@@ -7,6 +8,7 @@
 #include "dialogs/tollvane_selection.h"
 #include "qt_test.h"
 #include "shown_texts.h"
+#include "tollvane_selection_testing.h"
 #include "translated_test.h"
 
 #include <gtest/gtest.h>
@@ -481,3 +483,141 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         ShownRowsCase{"newRoot", [](QTreeWidget &tree) { tree.setRootIndex(tree.model()->index(2, 0)); }}),
     CaseName());
+
+namespace {
+
+// Every event a screen reader is sent while one is recorded: a change of a table's data by its
+// tree and cells, a state change of a row by its name.
+struct Heard
+{
+    QTreeWidget *ours = nullptr;
+    QTreeWidget *stock = nullptr;
+    QStringList oursTable;
+    QStringList stockTable;
+    QStringList oursStates;
+};
+Heard *heard = nullptr;
+
+void hear(QAccessibleEvent *event)
+{
+    if (!heard)
+        return;
+    const QObject *object = event->object();
+    if (event->type() == QAccessible::TableModelChanged) {
+        const auto *change = static_cast<const QAccessibleTableModelChangeEvent *>(event);
+        const QString entry = QStringLiteral("type %1 rows %2-%3 columns %4-%5")
+                                  .arg(int(change->modelChangeType()))
+                                  .arg(change->firstRow())
+                                  .arg(change->lastRow())
+                                  .arg(change->firstColumn())
+                                  .arg(change->lastColumn());
+        if (object == heard->ours)
+            heard->oursTable.append(entry);
+        else if (object == heard->stock)
+            heard->stockTable.append(entry);
+    } else if (event->type() == QAccessible::StateChanged) {
+        // A row's cell has no object of its own: its parent is the tree's interface.
+        QAccessibleInterface *row = event->accessibleInterface();
+        if (row && row->parent() && row->parent()->object() == heard->ours)
+            heard->oursStates.append(row->text(QAccessible::Name));
+    }
+}
+
+// A change made alike on both trees: a screen reader's toggle of a row's box on ours (a script's
+// setCheckState on the stock tree), or a script's setCheckState on both.
+struct ReaderCase : NamedCase<ReaderCase>
+{
+    int group;
+    int library; // -1: the group's own row
+    bool byReader;
+};
+
+class ReaderHears : public ::testing::TestWithParam<ReaderCase>
+{
+};
+
+QTreeWidgetItem *rowOf(QTreeWidget *tree, const ReaderCase &c)
+{
+    QTreeWidgetItem *group = tree->topLevelItem(c.group);
+    return c.library < 0 ? group : group->child(c.library);
+}
+
+} // namespace
+
+// Qt's accessibility is active only where a screen reader could listen (on xcb, with an AT-SPI
+// bus: ctest runs these so as test_accessibility_with_a_screen_reader). The rows of ours that a
+// reader hears change are those it asked for and those on screen, where Qt's own rows say nothing.
+TEST_P(ReaderHears, aCheckNearOrFarFromTheViewAsQtsOwnTreeTellsIt)
+{
+    // The bridge connects to the AT-SPI bus once the event loop runs.
+    for (int waited = 0;
+         waited < 5000 && !QAccessible::isActive() && QGuiApplication::platformName() == QLatin1String("xcb");
+         waited += 50)
+        QTest::qWait(50);
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "Qt's accessibility is not active: no AT-SPI bus, or not on xcb";
+    const ReaderCase &c = GetParam();
+    QVariantMap map;
+    for (int g = 0; g < 20; ++g) {
+        QVariantList names;
+        for (int l = 0; l < 150; ++l)
+            names.append(l % 4 == 0 ? QStringLiteral("Library %1\nsecond line").arg(l)
+                                    : QStringLiteral("Library %1").arg(l));
+        map.insert(QStringLiteral("Group %1").arg(g, 2, 10, QLatin1Char('0')), names);
+    }
+    TollvaneSelection dialog;
+    dialog.setAvailableItems(map);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget *tree = selection_testing::treeOf(dialog);
+    selection_testing::PlainSelection plain;
+    plain.fill(map);
+    plain.showLike(*tree);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.tree));
+    QCoreApplication::processEvents();
+    auto *own = dynamic_cast<SelectionTreeAccessible *>(QAccessible::queryAccessibleInterface(tree));
+    ASSERT_NE(own, nullptr);
+    QAccessibleInterface *cell = own->cell(tree->indexFromItem(rowOf(tree, c)));
+    ASSERT_NE(cell, nullptr);
+    // What the stock tree shows of the rows that change, from their own places.
+    QStringList onScreen;
+    QTreeWidgetItem *changing = rowOf(&plain.tree, c);
+    for (QTreeWidgetItem *item : {changing->parent() ? changing->parent() : changing, changing}) {
+        for (int i = -1; i < (item == changing ? item->childCount() : 0); ++i) {
+            QTreeWidgetItem *row = i < 0 ? item : item->child(i);
+            if (plain.tree.viewport()->rect().intersects(plain.tree.visualItemRect(row)) &&
+                !onScreen.contains(row->text(0)))
+                onScreen.append(row->text(0));
+        }
+    }
+
+    Heard log{tree, &plain.tree, {}, {}, {}};
+    heard = &log;
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(hear);
+    if (c.byReader)
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    else
+        selection_testing::toggle(rowOf(tree, c));
+    selection_testing::toggle(changing);
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(before);
+    heard = nullptr;
+
+    ASSERT_EQ(rowOf(tree, c)->checkState(0), changing->checkState(0));
+    EXPECT_FALSE(log.stockTable.isEmpty());
+    EXPECT_EQ(log.oursTable, log.stockTable);
+    // The row asked for, then those on screen, each once a change.
+    QStringList expectedStates = onScreen;
+    if (!expectedStates.contains(rowOf(tree, c)->text(0)))
+        expectedStates.append(rowOf(tree, c)->text(0));
+    log.oursStates.sort();
+    expectedStates.sort();
+    EXPECT_EQ(log.oursStates, expectedStates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReaderHears,
+                         ::testing::Values(ReaderCase{"readerTogglesAGroupFarBelowTheView", 18, -1, true},
+                                           ReaderCase{"readerTogglesTheFirstGroupInView", 0, -1, true},
+                                           ReaderCase{"scriptChecksALibraryFarBelowTheView", 19, 149, false},
+                                           ReaderCase{"scriptChecksALibraryInView", 0, 2, false}),
+                         CaseName());
