@@ -1,6 +1,7 @@
 #include "dialogs/search_field_keys.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -29,9 +30,10 @@ bool SearchFieldKeys::eventFilter(QObject *watched, QEvent *event)
         // With no row shown, the person stays in the field to mend the search.
         const QModelIndex first = m_list && m_list->model() ? m_list->model()->index(0, 0) : QModelIndex();
         if (first.isValid()) {
-            // The list's own command for a row clicked: the row becomes current and the only one
-            // selected. It is current before the list has the focus, which therefore moves nothing.
-            m_list->setCurrentIndex(first);
+            // As a click sets it, on the selection model: the row becomes current and the only one
+            // selected, and the list, unlike after its own setCurrentIndex, still makes its first
+            // row current when it gets the focus without one (after a search hid this one).
+            m_list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
             m_list->setFocus(Qt::OtherFocusReason);
         }
         return true;
