@@ -92,6 +92,20 @@ TEST_P(SearchFieldKeysTest, returnInAnEmptySearchGoesToTheFirstRow)
     EXPECT_EQ(QApplication::focusWidget(), listView(dialog));
 }
 
+// The row Return made current, once a search hides it, leaves the list as a click's would: the
+// list, given the focus by the keyboard, makes its first shown row current.
+TEST_P(SearchFieldKeysTest, listFocusedAfterASearchHidTheRowReturnWentToMakesItsFirstRowCurrent)
+{
+    typeSearch(QStringLiteral("ze"));
+    press(search(dialog));
+    ASSERT_EQ(listView(dialog)->currentIndex(), rowOf(dialog, QStringLiteral("Zellweger")));
+    typeSearch(QStringLiteral("ta"));
+    ASSERT_EQ(listedAssays(dialog), QStringList{QStringLiteral("Zeta")});
+    ASSERT_FALSE(listView(dialog)->currentIndex().isValid());
+    listView(dialog)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(listView(dialog)->currentIndex(), rowOf(dialog, QStringLiteral("Zeta")));
+}
+
 // Where no search field has the focus, Return accepts as before: on a focused row of the list
 // too (the person goes from the search to the list with Return, and from there to OK).
 TEST_P(SearchFieldKeysTest, returnElsewhereStillAccepts)
