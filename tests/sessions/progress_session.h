@@ -264,9 +264,7 @@ public:
                     .arg(m_dialogReads.join(QStringLiteral("; ")), m_plainReads.join(QStringLiteral("; ")))};
         if (!m_cancel || !m_ok)
             return std::nullopt;
-        // A person's keys reach a shown dialog only: a hidden one's focus widget is left to Qt's
-        // window activation, which arrives when the machine gets to it.
-        if (dialog.isVisible() && dialog.focusWidget() != m_cancel)
+        if (dialog.focusWidget() != m_cancel)
             return Divergence{QStringLiteral("focus"),
                               QStringLiteral("the dialog's focus widget is %1, not Cancel")
                                   .arg(dialog.focusWidget() != nullptr ? dialog.focusWidget()->objectName()
