@@ -177,7 +177,8 @@ class TollvaneSelection:
         Groups are sorted by key as Qt compares strings (upper case before lower case); libraries
         keep the order of their sequence. The tree is not cleared: a second call appends. Raises
         TypeError for anything but a dict of text keys whose values are sequences of text (a str
-        or bytes value is refused).
+        or bytes value is refused), and for two keys that decode to the same group name ("dup"
+        and b"dup"), leaving the tree as it was.
         """
 
     @overload
