@@ -4,6 +4,7 @@ document a script reads back without a user."""
 import io
 import json
 import sys
+import warnings
 
 import pytest
 
@@ -54,13 +55,60 @@ def test_escaped_lone_surrogate_in_a_name_comes_back_as_an_escape():
     assert json.loads(text) == {"a\ud800": {"selected": True}}
 
 
-@pytest.mark.parametrize("text", ["", "not json", "[1, 2]", "3", b"{\"\xff\": {}}"],
-                         ids=["empty", "syntax error", "array", "number", "invalid UTF-8 bytes"])
-def test_text_that_is_not_a_json_object_empties_the_dialog(text):
+PREFIX = "TollvaneWidgets.TollvaneDisplay.setDisplayData: the display settings document "
+
+NOT_AN_OBJECT = {
+    "empty": ("", "does not parse: illegal value at offset 0"),
+    "syntax error": ("not json", "does not parse: illegal value at offset 1"),
+    "unterminated object": ('{"IC50": {"alias": "x"}', "does not parse: unterminated object at offset 23"),
+    "number beyond a double": ('{"a": 1e400}', "does not parse: illegal number at offset 11"),
+    "nesting deeper than the reader allows": ('{"a": ' * 2000 + "{}" + "}" * 2000,
+                                              "does not parse: too deeply nested document at offset 6145"),
+    "invalid UTF-8 bytes": (b'{"\xff": {}}', "does not parse: invalid UTF8 string at offset 2"),
+    "zero byte after the object": (b'{"a": {}}\x00', "does not parse: garbage at the end of the document at offset 9"),
+    "array": ("[1, 2]", "has no JSON object at its top level"),
+    "number": ("3", "does not parse: illegal value at offset 1"),
+}
+
+
+@pytest.mark.parametrize("text, message", NOT_AN_OBJECT.values(), ids=NOT_AN_OBJECT.keys())
+def test_text_that_is_not_a_json_object_empties_the_dialog_with_a_warning(text, message):
     dialog = TollvaneDisplay()
     dialog.setDisplayData('{"Earlier": {}}')
-    assert dialog.setDisplayData(text) is None
+    with pytest.warns(RuntimeWarning) as record:
+        assert dialog.setDisplayData(text) is None
+    assert [str(warning.message) for warning in record] == [PREFIX + message + "; the dialog is empty"]
+    assert record[0].filename == __file__, "the warning points at the script's call"
     assert dialog.displayData() == EMPTY_DOCUMENT
+
+
+@pytest.mark.parametrize("text, message", [NOT_AN_OBJECT["invalid UTF-8 bytes"], NOT_AN_OBJECT["array"]],
+                         ids=["invalid UTF-8 bytes", "array"])
+def test_warnings_as_errors_make_the_warning_an_exception_after_the_dialog_was_emptied(text, message):
+    dialog = TollvaneDisplay()
+    dialog.setDisplayData('{"Earlier": {}}')
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", RuntimeWarning)
+        with pytest.raises(RuntimeWarning) as error:
+            dialog.setDisplayData(text)
+    assert str(error.value) == PREFIX + message + "; the dialog is empty"
+    assert dialog.displayData() == EMPTY_DOCUMENT
+
+
+@pytest.mark.parametrize("text, assays", [
+    ('{"IC50": {}}', {"IC50": {"selected": True}}),
+    ("{}", {}),
+    (' \n {"a": {"b": [1, {"c": null}]}} \n', {"a": {"b": [1, {"c": None}], "selected": True}}),
+],
+                         ids=["one assay", "empty object", "nested values and spaces around"])
+def test_a_document_that_is_an_object_warns_nothing_after_one_that_did(text, assays):
+    dialog = TollvaneDisplay()
+    with pytest.warns(RuntimeWarning):
+        dialog.setDisplayData("[]")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        dialog.setDisplayData(text)
+    assert json.loads(dialog.displayData()) == assays
 
 
 @pytest.mark.parametrize("value", [None, 1, 1.5, ["{}"], {"A": {}}, object(), "\ud800"],
@@ -123,3 +171,4 @@ def test_large_document_round_trips():
     dialog = TollvaneDisplay()
     dialog.setDisplayData(json.dumps(document))
     assert json.loads(dialog.displayData()) == document
+
