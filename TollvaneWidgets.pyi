@@ -126,9 +126,11 @@ class TollvaneDisplay:
     def setDisplayData(self, arg0: str | bytes | bytearray, /) -> None:
         """Replaces the assays with those of a display settings document (JSON text).
 
-        Selects the first assay. A text that is not a JSON object gives an empty list and raises
-        nothing; a NaN or Infinity anywhere makes the whole text unreadable, so write documents
-        with json.dumps(..., allow_nan=False). Raises TypeError for an argument that is no text.
+        Selects the first assay. A text that is not a JSON object gives an empty list and issues a
+        RuntimeWarning naming Qt's parse error and its offset (an exception where warnings are
+        errors, raised once the dialog is empty); a NaN or Infinity anywhere makes the whole text
+        unreadable, so write documents with json.dumps(..., allow_nan=False). Raises TypeError
+        for an argument that is no text.
         """
 
 class TollvaneSelection:
@@ -177,7 +179,8 @@ class TollvaneSelection:
         Groups are sorted by key as Qt compares strings (upper case before lower case); libraries
         keep the order of their sequence. The tree is not cleared: a second call appends. Raises
         TypeError for anything but a dict of text keys whose values are sequences of text (a str
-        or bytes value is refused).
+        or bytes value is refused), and for two keys that decode to the same group name ("dup"
+        and b"dup"), leaving the tree as it was.
         """
 
     @overload

@@ -34,7 +34,10 @@ void DisplaySettingsDocument::read(const QByteArray &text)
     // old ones, freed afterwards, would leave among them.
     m_names = QStringList();
     m_document = QJsonObject();
-    m_document = QJsonDocument::fromJson(text).object();
+    const QJsonDocument parsed = QJsonDocument::fromJson(text, &m_parseError);
+    if (m_parseError.error == QJsonParseError::NoError && !parsed.isObject())
+        m_parseError = QJsonParseError{0, QJsonParseError::MissingObject};
+    m_document = parsed.object();
     std::vector<SavedAssay>().swap(m_saved);
     m_savedElsewhere.clear();
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -47,6 +48,9 @@ public:
     // Replaces the document and drops every saved setting. Text that is not a JSON object gives
     // a document without assays.
     void read(const QByteArray &text);
+    // Why the last read() found no JSON object: the reader's error, or MissingObject at offset 0
+    // for a document whose top level is no object (an array); NoError for an object and before a read.
+    const QJsonParseError &parseError() const { return m_parseError; }
 
     // The assays, one per member, in QString order of their names (case-sensitive, by UTF-16
     // code unit). "No name" is the empty string, never a null one.
@@ -111,6 +115,7 @@ private:
     float uncertaintyAsShown(float value) const;
 
     QJsonObject m_document;
+    QJsonParseError m_parseError{0, QJsonParseError::NoError};
     QStringList m_names;
     // Whether the document's members are in names() order, so that the row of a name is the
     // place of its member.

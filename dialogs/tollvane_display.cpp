@@ -190,6 +190,11 @@ void TollvaneDisplay::setDisplayData(const QByteArray &display_data)
         d->ui->listView->selectionModel()->select(d->m_proxyModel->index(0, 0), QItemSelectionModel::Select);
 }
 
+QJsonParseError TollvaneDisplay::documentParseError() const
+{
+    return d->m_displayData.parseError();
+}
+
 // Read from the list's model and the document alone, so that the settings saved until a part was
 // lost are not.
 QByteArray TollvaneDisplay::displayData() const

@@ -13,6 +13,7 @@ class QResizeEvent;
 class QShowEvent;
 class QStandardItem;
 class TollvaneDisplayPrivate;
+struct QJsonParseError;
 
 // The assay display dialog: a searchable list of checkable assays over an editor of the selected
 // one's display settings, filled from and read back as a JSON object of each assay's settings.
@@ -23,6 +24,9 @@ class TOLLVANE_DIALOGS_EXPORT TollvaneDisplay : public QDialog
 public:
     explicit TollvaneDisplay(QWidget *parent = nullptr);
     ~TollvaneDisplay() override;
+
+    // The reader's error for the document setDisplayData last read (MissingObject: no object).
+    QJsonParseError documentParseError() const;
 
 public Q_SLOTS:
     // Shows the dialog modally; true when it was closed with OK.

@@ -2,10 +2,14 @@
 
 #include "dialogs/tollvane_display.h"
 #include "module/call_adapters.h"
+#include "module/conversions.h"
 #include "module/dialog_class.h"
 #include "module/modal_run.h"
 
 #include <pybind11/pybind11.h>
+
+#include <QJsonParseError>
+#include <QPointer>
 
 #include <string>
 
@@ -44,7 +48,27 @@ void morvath::python_wrapper::bindings::initTollvaneDisplay(py::module_ &module)
         // str arrives as UTF-8, bytes and bytearray as they are; the JSON reader gets the bytes.
         .def("setDisplayData",
              [](TollvaneDisplay &self, const std::string &display_data) {
+                 const QPointer<TollvaneDisplay> dialog(&self);
                  self.setDisplayData(QByteArray::fromStdString(display_data));
+                 if (!dialog)
+                     return; // deleted by a script's slot while the call ran
+                 // The empty dialog is what a document without an object gives, but a script that
+                 // writes displayData() back would lose every assay without a word.
+                 const QJsonParseError error = dialog->documentParseError();
+                 if (error.error == QJsonParseError::NoError)
+                     return;
+                 // MissingObject at offset 0 is the reader's own mark of a top level that is no
+                 // object (the parser reports it only after a comma), which Qt names "object is
+                 // missing after a comma".
+                 const std::string what = error.error == QJsonParseError::MissingObject && error.offset == 0
+                                              ? std::string("has no JSON object at its top level")
+                                              : "does not parse: " + toStdString(error.errorString()) + " at offset " +
+                                                    std::to_string(error.offset);
+                 const std::string message = "TollvaneWidgets.TollvaneDisplay.setDisplayData: the display settings "
+                                             "document " +
+                                             what + "; the dialog is empty";
+                 if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0)
+                     throw py::error_already_set();
              })
         .def("displayData", &returnAsStdString<&TollvaneDisplay::displayData, TollvaneDisplay>)
         .defDeprecatedDelete();

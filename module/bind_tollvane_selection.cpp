@@ -9,8 +9,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <map>
+#include <QHash>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvath::python_wrapper {
@@ -21,6 +23,48 @@ returnAsStdString<&TollvaneSelection::aggregationMode, TollvaneSelection>(Tollva
 } // namespace morvath::python_wrapper
 
 namespace py = pybind11;
+
+namespace {
+
+// The items argument as the script wrote it: each key with its decoded bytes and its libraries, in
+// the dict's order. A std::map would keep one of two keys that are the same bytes (a str and a
+// bytes key) and drop the other without a word.
+struct GroupEntries
+{
+    struct Entry
+    {
+        py::object key;
+        std::string group;
+        std::vector<std::string> libraries;
+    };
+    std::vector<Entry> entries;
+};
+
+} // namespace
+
+// Converts what pybind11 converts to std::map<std::string, std::vector<std::string>>, under the
+// same name, keeping every key.
+template <> struct py::detail::type_caster<GroupEntries>
+{
+    PYBIND11_TYPE_CASTER(GroupEntries, const_name("dict[") + make_caster<std::string>::name + const_name(", ") +
+                                           make_caster<std::vector<std::string>>::name + const_name("]"));
+
+    bool load(handle src, bool convert)
+    {
+        if (!isinstance<dict>(src))
+            return false;
+        value.entries.clear();
+        for (auto [key, libraries] : reinterpret_borrow<dict>(src)) {
+            make_caster<std::string> group;
+            make_caster<std::vector<std::string>> names;
+            if (!group.load(key, convert) || !names.load(libraries, convert))
+                return false;
+            value.entries.push_back({reinterpret_borrow<object>(key), cast_op<std::string &&>(std::move(group)),
+                                     cast_op<std::vector<std::string> &&>(std::move(names))});
+        }
+        return true;
+    }
+};
 
 namespace {
 
@@ -39,14 +83,24 @@ void morvath::python_wrapper::bindings::initTollvaneSelection(py::module_ &modul
     DialogClass<TollvaneSelection>(module, "TollvaneSelection", Parts)
         .def("run", [](TollvaneSelection &self) { return runModal(self, &TollvaneSelection::run); })
         .def("setAvailableItems",
-             [](TollvaneSelection &self, const std::map<std::string, std::vector<std::string>> &items) {
+             [](TollvaneSelection &self, const GroupEntries &items) {
                  QVariantMap available;
-                 for (const auto &[group, libraries] : items) {
+                 QHash<QString, const py::object *> keys;
+                 for (const GroupEntries::Entry &entry : items.entries) {
+                     const QString group = toQString(entry.group);
+                     // Two keys that decode to one name (a str and its bytes, two invalid byte
+                     // sequences that both become U+FFFD) would be one group: refused before the
+                     // tree changes.
+                     if (const auto earlier = keys.constFind(group); earlier != keys.cend())
+                         throw py::type_error("TollvaneWidgets.TollvaneSelection.setAvailableItems: the keys " +
+                                              py::repr(**earlier).cast<std::string>() + " and " +
+                                              py::repr(entry.key).cast<std::string>() + " name the same group");
+                     keys.insert(group, &entry.key);
                      QVariantList names;
-                     names.reserve(static_cast<qsizetype>(libraries.size()));
-                     for (const std::string &library : libraries)
+                     names.reserve(static_cast<qsizetype>(entry.libraries.size()));
+                     for (const std::string &library : entry.libraries)
                          names.append(QVariant(toQString(library)));
-                     available.insert(toQString(group), QVariant(names));
+                     available.insert(group, QVariant(names));
                  }
                  self.setAvailableItems(available);
              })

@@ -130,8 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
         ItemsCase{"duplicateLibraries",
                   R"({"G": ["a", "a"]})",
                   {{QStringLiteral("G"), {QStringLiteral("a"), QStringLiteral("a")}}}},
+        ItemsCase{"bytesKeysBesideStrKeys",
+                  R"({b"G": ["a"], "H": [b"b"], b"dup": [], "dup2": []})",
+                  {{QStringLiteral("G"), {QStringLiteral("a")}},
+                   {QStringLiteral("H"), {QStringLiteral("b")}},
+                   {QStringLiteral("dup"), {}},
+                   {QStringLiteral("dup2"), {}}}},
         ItemsCase{"megabyteNames", R"({"\u00e9" * 524288: ["\u00e9" * 524288]})", {{megabyte(), {megabyte()}}}}),
     CaseName());
+
+TEST(SetAvailableItemsWithKeysNamingOneGroup, raisesTypeErrorAndLeavesTheTreeAsItWas)
+{
+    const py::object dialog = runScript("dialog = TollvaneWidgets.TollvaneSelection()\n"
+                                        "dialog.setAvailableItems({'Kept': ['K-1']})\n"
+                                        "try:\n"
+                                        "    dialog.setAvailableItems({'A': ['a'], 'dup': ['s'], b'dup': ['b']})\n"
+                                        "except TypeError:\n"
+                                        "    pass\n"
+                                        "else:\n"
+                                        "    raise AssertionError('no TypeError')\n");
+    EXPECT_EQ(treeOf(dialog.cast<const TollvaneSelection &>()),
+              (Tree{{QStringLiteral("Kept"), {QStringLiteral("K-1")}}}));
+}
 
 namespace {
 

@@ -115,6 +115,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayBadInput,
                                            BadInputCase{"invalidUtf8InAName", "{\"\xff\": {}}"}),
                          CaseName());
 
+struct ParseErrorCase : NamedCase<ParseErrorCase>
+{
+    QByteArray text;
+    QJsonParseError::ParseError error;
+    int offset; // -1: not asserted (a document that parses)
+};
+
+using DisplayDocumentParseError = DisplayTestOver<ParseErrorCase>;
+
+// The reader's error of the document read last, not of an earlier one: every row follows a
+// document with an error of another kind.
+TEST_P(DisplayDocumentParseError, documentParseErrorIsTheReadersErrorForTheLastDocument)
+{
+    TollvaneDisplay dialog;
+    EXPECT_EQ(dialog.documentParseError().error, QJsonParseError::NoError) << "a dialog never filled";
+    dialog.setDisplayData("{\"Earlier\": {}} x");
+    ASSERT_EQ(dialog.documentParseError().error, QJsonParseError::GarbageAtEnd);
+    dialog.setDisplayData(GetParam().text);
+    EXPECT_EQ(dialog.documentParseError().error, GetParam().error);
+    if (GetParam().offset >= 0) {
+        EXPECT_EQ(dialog.documentParseError().offset, GetParam().offset);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayDocumentParseError,
+    ::testing::Values(
+        ParseErrorCase{"objectParses", R"({"IC50": {"alias": "x"}})", QJsonParseError::NoError, -1},
+        ParseErrorCase{"emptyObjectParses", "{}", QJsonParseError::NoError, -1},
+        ParseErrorCase{"unterminatedObject", R"({"IC50": {"alias": "x"})", QJsonParseError::UnterminatedObject, 23},
+        ParseErrorCase{"emptyText", "", QJsonParseError::IllegalValue, 0},
+        ParseErrorCase{"numberBeyondDouble", R"({"a": 1e400})", QJsonParseError::IllegalNumber, 11},
+        ParseErrorCase{"invalidUtf8InAName", "{\"\xff\": {}}", QJsonParseError::IllegalUTF8String, 2},
+        ParseErrorCase{"nestedDeeperThanTheReaderAllows",
+                       QByteArray("{\"a\": ").repeated(2000) + "{}" + QByteArray("}").repeated(2000),
+                       QJsonParseError::DeepNesting, -1},
+        ParseErrorCase{"zeroByteAfterTheObject", QByteArray("{\"a\": {}}\0{}", 12), QJsonParseError::GarbageAtEnd, 9},
+        ParseErrorCase{"arrayAtTheTopLevel", R"([{"IC50": {}}])", QJsonParseError::MissingObject, 0},
+        ParseErrorCase{"numberAtTheTopLevel", "42", QJsonParseError::IllegalValue, -1}),
+    CaseName());
+
 TEST_F(DisplayTest, memberThatIsNotAnObjectIsListedCheckedAndWrittenAsAnObject)
 {
     TollvaneDisplay dialog;

@@ -2,6 +2,7 @@
 dialogs' rules say, never a crash, and a refused call leaves the dialog as it was."""
 
 import json
+import warnings
 
 import pytest
 
@@ -133,7 +134,11 @@ HOSTILE_DOCUMENTS = {
 @pytest.mark.parametrize("text, expected", HOSTILE_DOCUMENTS.values(), ids=HOSTILE_DOCUMENTS.keys())
 def test_hostile_documents_give_what_qt_reads_and_valid_output(text, expected):
     dialog = TollvaneDisplay()
-    dialog.setDisplayData(text)
+    with warnings.catch_warnings(record=True) as record:
+        warnings.simplefilter("always")
+        dialog.setDisplayData(text)
+    # Each empty result here is a text that Qt refuses, and the script is told so.
+    assert [warning.category for warning in record] == ([RuntimeWarning] if expected == {} else [])
     output = dialog.displayData()
     output.encode("utf-8")  # every name came back as text that UTF-8 can carry
     assert json.loads(output) == expected

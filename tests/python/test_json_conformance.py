@@ -9,6 +9,7 @@ back with "selected" set.
 
 import json
 import os
+import warnings
 
 import pytest
 
@@ -40,9 +41,13 @@ def suite_members(path):
 @pytest.mark.parametrize("path", FILES, ids=[p.name for p in FILES])
 def test_document_round_trip_stays_valid(path):
     dialog = TollvaneDisplay()
-    dialog.setDisplayData(path.read_bytes())
+    with warnings.catch_warnings(record=True) as record:
+        warnings.simplefilter("always")
+        dialog.setDisplayData(path.read_bytes())
     text = dialog.displayData()  # a str: pybind11 has already checked that it is valid UTF-8
     document = json.loads(text)
+    assert all(warning.category is RuntimeWarning for warning in record)
+    assert not record or document == {}, "a warning is for a text that gave an empty dialog"
     assert isinstance(document, dict)
     assert all(isinstance(settings, dict) and isinstance(settings.get("selected"), bool)
                for settings in document.values())

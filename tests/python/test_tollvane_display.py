@@ -3,7 +3,9 @@ document a script reads back without a user."""
 
 import io
 import json
+import pathlib
 import sys
+import warnings
 
 import pytest
 
@@ -54,13 +56,60 @@ def test_escaped_lone_surrogate_in_a_name_comes_back_as_an_escape():
     assert json.loads(text) == {"a\ud800": {"selected": True}}
 
 
-@pytest.mark.parametrize("text", ["", "not json", "[1, 2]", "3", b"{\"\xff\": {}}"],
-                         ids=["empty", "syntax error", "array", "number", "invalid UTF-8 bytes"])
-def test_text_that_is_not_a_json_object_empties_the_dialog(text):
+PREFIX = "TollvaneWidgets.TollvaneDisplay.setDisplayData: the display settings document "
+
+NOT_AN_OBJECT = {
+    "empty": ("", "does not parse: illegal value at offset 0"),
+    "syntax error": ("not json", "does not parse: illegal value at offset 1"),
+    "unterminated object": ('{"IC50": {"alias": "x"}', "does not parse: unterminated object at offset 23"),
+    "number beyond a double": ('{"a": 1e400}', "does not parse: illegal number at offset 11"),
+    "nesting deeper than the reader allows": ('{"a": ' * 2000 + "{}" + "}" * 2000,
+                                              "does not parse: too deeply nested document at offset 6145"),
+    "invalid UTF-8 bytes": (b'{"\xff": {}}', "does not parse: invalid UTF8 string at offset 2"),
+    "zero byte after the object": (b'{"a": {}}\x00', "does not parse: garbage at the end of the document at offset 9"),
+    "array": ("[1, 2]", "has no JSON object at its top level"),
+    "number": ("3", "does not parse: illegal value at offset 1"),
+}
+
+
+@pytest.mark.parametrize("text, message", NOT_AN_OBJECT.values(), ids=NOT_AN_OBJECT.keys())
+def test_text_that_is_not_a_json_object_empties_the_dialog_with_a_warning(text, message):
     dialog = TollvaneDisplay()
     dialog.setDisplayData('{"Earlier": {}}')
-    assert dialog.setDisplayData(text) is None
+    with pytest.warns(RuntimeWarning) as record:
+        assert dialog.setDisplayData(text) is None
+    assert [str(warning.message) for warning in record] == [PREFIX + message + "; the dialog is empty"]
+    assert record[0].filename == __file__, "the warning points at the script's call"
     assert dialog.displayData() == EMPTY_DOCUMENT
+
+
+@pytest.mark.parametrize("text, message", [NOT_AN_OBJECT["invalid UTF-8 bytes"], NOT_AN_OBJECT["array"]],
+                         ids=["invalid UTF-8 bytes", "array"])
+def test_warnings_as_errors_make_the_warning_an_exception_after_the_dialog_was_emptied(text, message):
+    dialog = TollvaneDisplay()
+    dialog.setDisplayData('{"Earlier": {}}')
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", RuntimeWarning)
+        with pytest.raises(RuntimeWarning) as error:
+            dialog.setDisplayData(text)
+    assert str(error.value) == PREFIX + message + "; the dialog is empty"
+    assert dialog.displayData() == EMPTY_DOCUMENT
+
+
+@pytest.mark.parametrize("text, assays", [
+    ('{"IC50": {}}', {"IC50": {"selected": True}}),
+    ("{}", {}),
+    (' \n {"a": {"b": [1, {"c": null}]}} \n', {"a": {"b": [1, {"c": None}], "selected": True}}),
+],
+                         ids=["one assay", "empty object", "nested values and spaces around"])
+def test_a_document_that_is_an_object_warns_nothing_after_one_that_did(text, assays):
+    dialog = TollvaneDisplay()
+    with pytest.warns(RuntimeWarning):
+        dialog.setDisplayData("[]")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        dialog.setDisplayData(text)
+    assert json.loads(dialog.displayData()) == assays
 
 
 @pytest.mark.parametrize("value", [None, 1, 1.5, ["{}"], {"A": {}}, object(), "\ud800"],
@@ -123,3 +172,57 @@ def test_large_document_round_trips():
     dialog = TollvaneDisplay()
     dialog.setDisplayData(json.dumps(document))
     assert json.loads(dialog.displayData()) == document
+
+
+# Numbers the module only carries through (a key of the script's own) that Qt's reader and writer
+# cannot hold exactly, and the spelling that displayData gives back for each. docs/api.md copies
+# this table.
+CARRIED_NUMBERS = {
+    "integer beyond 64 bits": ("123456789012345678901234567890", "1.2345678901234568e+29"),
+    "2**64, just beyond 64 bits": ("18446744073709551616", "18446744073709552000"),
+    "2**64 - 1, the largest unsigned 64-bit integer": ("18446744073709551615", "18446744073709552000"),
+    "2**63, just beyond a signed 64-bit integer": ("9223372036854775808", "9223372036854776000"),
+    "-2**63 - 1, just below a signed 64-bit integer": ("-9223372036854775809", "-9223372036854775808"),
+    "integer of 21 digits": ("100000000000000000000", "1e+20"),
+    "2**63 - 1, the largest signed 64-bit integer": ("9223372036854775807", "9223372036854775807"),
+    "2**53 + 1, beyond a double's mantissa within 64 bits": ("9007199254740993", "9007199254740993"),
+    "negative zero": ("-0.0", "0"),
+    "negative zero as an integer": ("-0", "0"),
+    "a float that is a whole number": ("1.0", "1"),
+    "trailing zero": ("1.50", "1.5"),
+    "exponent spelling": ("123e-7", "1.23e-05"),
+    "large double": ("1e308", "1e+308"),
+    "largest double": ("1.7976931348623157e308", "1.7976931348623157e+308"),
+    "smallest subnormal double, long spelling": ("4.9e-324", "5e-324"),
+    "smallest normal double": ("2.2250738585072014e-308", "2.2250738585072014e-308"),
+}
+
+
+@pytest.mark.parametrize("written, read_back", CARRIED_NUMBERS.values(), ids=CARRIED_NUMBERS.keys())
+def test_carried_numbers_come_back_as_qt_holds_them(written, read_back):
+    dialog = TollvaneDisplay()
+    dialog.setDisplayData('{"A": {"x": ' + written + "}}")
+    expected = '{\n    "A": {\n        "selected": true,\n        "x": ' + read_back + "\n    }\n}\n"
+    assert dialog.displayData() == expected
+
+
+def test_the_api_page_lists_the_carried_numbers_as_measured():
+    page = (pathlib.Path(__file__).resolve().parents[2] / "docs" / "api.md").read_text(encoding="utf-8")
+    table = page[page.index("| Written | Comes back as | Case |"):].split("\n\n")[0].splitlines()[2:]
+    rows = [tuple(cell.strip().strip("`") for cell in line.split("|")[1:3]) for line in table]
+    assert rows == list(CARRIED_NUMBERS.values())
+
+
+# Numbers beyond what a double holds make the whole document unreadable to Qt's reader, which
+# stops at the end of the number.
+@pytest.mark.parametrize("written", ["1e400", "1.8e308", "1e-400", "-1e400"],
+                         ids=["1e400", "just beyond the largest double", "1e-400, below the smallest subnormal",
+                              "-1e400"])
+def test_numbers_beyond_a_double_empty_the_dialog_with_a_warning(written):
+    text = '{"A": {"x": ' + written + "}}"
+    dialog = TollvaneDisplay()
+    with pytest.warns(RuntimeWarning) as record:
+        dialog.setDisplayData(text)
+    assert [str(warning.message) for warning in record] == [
+        PREFIX + f"does not parse: illegal number at offset {text.index('}')}; the dialog is empty"]
+    assert dialog.displayData() == EMPTY_DOCUMENT

@@ -72,3 +72,24 @@ def test_delete_prints_and_keeps_working(stdout_capture):
     dialog.setAvailableItems({"H": ["b"]})
     assert dialog.selectedItems() == []
     assert dialog.aggregationMode() == "compound"
+
+
+@pytest.mark.parametrize("items, message", [
+    ({"dup": ["from str"], b"dup": ["from bytes"]}, "the keys 'dup' and b'dup' name the same group"),
+    ({b"dup": ["from bytes"], "dup": ["from str"]}, "the keys b'dup' and 'dup' name the same group"),
+    ({"Gruppe \u00c4": ["a"], "Gruppe \u00c4".encode(): ["b"]},
+     "the keys 'Gruppe \u00c4' and b'Gruppe \\xc3\\x84' name the same group"),
+    ({b"\xff": ["a"], b"\xfe": ["b"]}, "the keys b'\\xff' and b'\\xfe' name the same group"),
+    ({"\ufffd": ["a"], b"\xc3": ["b"]}, "the keys '\ufffd' and b'\\xc3' name the same group"),
+    ({"A": ["a"], "": [], b"": ["b"]}, "the keys '' and b'' name the same group"),
+], ids=["str then bytes", "bytes then str", "non-ASCII str and its UTF-8 bytes",
+        "two invalid bytes that both decode to U+FFFD", "U+FFFD and an invalid byte", "empty str and empty bytes"])
+def test_two_keys_naming_one_group_raise_type_error_and_leave_the_tree(items, message):
+    dialog = TollvaneSelection()
+    dialog.setAvailableItems({"Kept": ["K-1"]})
+    with pytest.raises(TypeError) as error:
+        dialog.setAvailableItems(items)
+    assert str(error.value) == "TollvaneWidgets.TollvaneSelection.setAvailableItems: " + message
+    # Nothing was added: the keys of a good call afterwards are the only new groups.
+    assert dialog.selectedItems() == []
+
