@@ -4,6 +4,7 @@ document a script reads back without a user."""
 import io
 import json
 import pathlib
+import re
 import sys
 import warnings
 
@@ -60,7 +61,8 @@ PREFIX = "TollvaneWidgets.TollvaneDisplay.setDisplayData: the display settings d
 
 NOT_AN_OBJECT = {
     "empty": ("", "does not parse: illegal value at offset 0"),
-    "syntax error": ("not json", "does not parse: illegal value at offset 1"),
+    # Qt's reader places these two at another offset from Qt 6.11 on (2 and 0): the offset is Qt's.
+    "syntax error": ("not json", "does not parse: illegal value at offset {offset}"),
     "unterminated object": ('{"IC50": {"alias": "x"}', "does not parse: unterminated object at offset 23"),
     "number beyond a double": ('{"a": 1e400}', "does not parse: illegal number at offset 11"),
     "nesting deeper than the reader allows": ('{"a": ' * 2000 + "{}" + "}" * 2000,
@@ -68,7 +70,7 @@ NOT_AN_OBJECT = {
     "invalid UTF-8 bytes": (b'{"\xff": {}}', "does not parse: invalid UTF8 string at offset 2"),
     "zero byte after the object": (b'{"a": {}}\x00', "does not parse: garbage at the end of the document at offset 9"),
     "array": ("[1, 2]", "has no JSON object at its top level"),
-    "number": ("3", "does not parse: illegal value at offset 1"),
+    "number": ("3", "does not parse: illegal value at offset {offset}"),
 }
 
 
@@ -78,7 +80,8 @@ def test_text_that_is_not_a_json_object_empties_the_dialog_with_a_warning(text, 
     dialog.setDisplayData('{"Earlier": {}}')
     with pytest.warns(RuntimeWarning) as record:
         assert dialog.setDisplayData(text) is None
-    assert [str(warning.message) for warning in record] == [PREFIX + message + "; the dialog is empty"]
+    expected = re.escape(PREFIX + message + "; the dialog is empty").replace(re.escape("{offset}"), r"\d+")
+    assert len(record) == 1 and re.fullmatch(expected, str(record[0].message)), [str(w.message) for w in record]
     assert record[0].filename == __file__, "the warning points at the script's call"
     assert dialog.displayData() == EMPTY_DOCUMENT
 
