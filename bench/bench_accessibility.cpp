@@ -27,6 +27,9 @@ namespace {
 
 using bench::libraries;
 using bench::showAndWait;
+using bench::shownSelection;
+using bench::shownSelectionTree;
+using bench::treeOf;
 
 long long eventsSent = 0;
 
@@ -61,19 +64,6 @@ struct BareTree
         showAndWait(tree);
     }
 };
-
-QTreeWidget *treeOf(const TollvaneSelection &dialog)
-{
-    return dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-}
-
-std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)
-{
-    auto dialog = std::make_unique<TollvaneSelection>();
-    dialog->setAvailableItems(map);
-    showAndWait(*dialog);
-    return dialog;
-}
 
 // The reader has the tree's interface and its first row's, as it has once the tree had focus.
 void askedForTheFirstRow(QTreeWidget *tree)
@@ -153,16 +143,9 @@ template <typename Build, typename Check> void checkGroupBelowView(benchmark::St
 
 void AccessibleCheckGroupBelowView(benchmark::State &state)
 {
-    checkGroupBelowView(
-        state,
-        [](const QVariantMap &map) {
-            std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
-            QTreeWidget *tree = treeOf(*dialog);
-            return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
-        },
-        [](QTreeWidget *tree, const QModelIndex &group) {
-            tree->model()->setData(group, Qt::Checked, Qt::CheckStateRole);
-        });
+    checkGroupBelowView(state, shownSelectionTree, [](QTreeWidget *tree, const QModelIndex &group) {
+        tree->model()->setData(group, Qt::Checked, Qt::CheckStateRole);
+    });
 }
 
 // The floor: the group and its libraries flipped while the tree's model is silent (none of their

@@ -2,6 +2,8 @@
 
 // The data the benchmarks hand the dialogs, and the fill loops their bare twins share.
 
+#include "dialogs/tollvane_selection.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -149,6 +152,28 @@ inline void fillLibraryTree(QTreeWidget &tree, const QVariantMap &map)
         tree.addTopLevelItem(group);
         tree.expandItem(group);
     }
+}
+
+// A selection dialog filled with `map`, shown and exposed.
+inline std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)
+{
+    auto dialog = std::make_unique<TollvaneSelection>();
+    dialog->setAvailableItems(map);
+    showAndWait(*dialog);
+    return dialog;
+}
+
+inline QTreeWidget *treeOf(const TollvaneSelection &dialog)
+{
+    return dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+}
+
+// The shown dialog, kept alive by the first, and its tree: what the benchmarks of the tree take.
+inline std::pair<std::shared_ptr<void>, QTreeWidget *> shownSelectionTree(const QVariantMap &map)
+{
+    std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
+    QTreeWidget *tree = treeOf(*dialog);
+    return {std::shared_ptr<void>(std::move(dialog)), tree};
 }
 
 } // namespace bench

@@ -21,6 +21,9 @@ namespace {
 
 using bench::libraries;
 using bench::showAndWait;
+using bench::shownSelection;
+using bench::shownSelectionTree;
+using bench::treeOf;
 
 // The bare twin's widget: a tree in a shown dialog, filled by the least Qt code.
 struct BareTree
@@ -44,19 +47,6 @@ struct BareTree
         QCoreApplication::processEvents();
     }
 };
-
-std::unique_ptr<TollvaneSelection> shownSelection(const QVariantMap &map)
-{
-    auto dialog = std::make_unique<TollvaneSelection>();
-    dialog->setAvailableItems(map);
-    showAndWait(*dialog);
-    return dialog;
-}
-
-QTreeWidget *treeOf(const TollvaneSelection &dialog)
-{
-    return dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-}
 
 void SelectionFill(benchmark::State &state)
 {
@@ -217,11 +207,7 @@ template <typename Build> void clickAfterJump(benchmark::State &state, Build bui
 
 void SelectionClickLibraryAfterJump(benchmark::State &state)
 {
-    clickAfterJump(state, [](const QVariantMap &map) {
-        std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
-        QTreeWidget *tree = treeOf(*dialog);
-        return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
-    });
+    clickAfterJump(state, shownSelectionTree);
 }
 
 // A tree whose group follows its libraries: each library's change sets the group checked, partly
@@ -300,14 +286,8 @@ template <typename Build, typename Check> void checkGroupBelowView(benchmark::St
 
 void SelectionCheckGroupBelowView(benchmark::State &state)
 {
-    checkGroupBelowView(
-        state,
-        [](const QVariantMap &map) {
-            std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
-            QTreeWidget *tree = treeOf(*dialog);
-            return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
-        },
-        [](QTreeWidget *, QTreeWidgetItem *group) { group->setCheckState(0, Qt::Checked); });
+    checkGroupBelowView(state, shownSelectionTree,
+                        [](QTreeWidget *, QTreeWidgetItem *group) { group->setCheckState(0, Qt::Checked); });
 }
 
 // The floor: the group and its libraries flipped while the tree's model is silent; none of their
@@ -409,14 +389,7 @@ void clickBox(QTreeWidget *tree, QTreeWidgetItem *, QPoint box)
 
 void SelectionClickAfterDrag(benchmark::State &state)
 {
-    clickAfterDrag(
-        state,
-        [](const QVariantMap &map) {
-            std::unique_ptr<TollvaneSelection> dialog = shownSelection(map);
-            QTreeWidget *tree = treeOf(*dialog);
-            return std::make_pair(std::shared_ptr<void>(std::move(dialog)), tree);
-        },
-        clickBox);
+    clickAfterDrag(state, shownSelectionTree, clickBox);
 }
 
 // The same click by stock Qt: the library flips, its group is set partly checked.
